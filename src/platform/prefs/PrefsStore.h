@@ -56,7 +56,9 @@ class PrefsStore {
   void deleteAll();
 
   bool dirty() const;
-  // Sends the keys changed since the last commit to the backend in one batch.
+  // Sends the keys changed since the last commit to the backend in one batch. When the backend
+  // refuses it, everything stays dirty and the next commit retries; the first failure of a run
+  // and the recovery are logged, the failures between them are not.
   void commit();
 
  private:
@@ -66,7 +68,8 @@ class PrefsStore {
 
 std::unique_ptr<PrefsBackend> makeMemoryPrefsBackend();
 // <dir>/prefs.sqlite3, created (with its folders) when missing. A damaged or foreign file is
-// renamed aside, logged in one line, and replaced by a fresh store.
+// renamed aside (to prefs.sqlite3.bad-N), logged in one line, and replaced by a fresh store. When
+// no file can be used at all, it says so once and every commit fails.
 std::unique_ptr<PrefsBackend> makeSqlitePrefsBackend(const std::string& dir, PrefsLogFn log);
 
 }  // namespace ql

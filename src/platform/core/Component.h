@@ -1,0 +1,102 @@
+#pragma once
+// Base of every script component. Fields are public (they double as scene settings); the engine
+// calls the life-cycle hooks below in the fixed frame order.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace ql {
+
+class Engine;
+class GameObject;
+class Transform;
+class Log;
+class PrefsStore;
+class Random;
+struct GameTime;
+struct TypeInfo;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  // Life cycle, as the engine calls it.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  Log& log() const;
+  PrefsStore& prefs() const;
+  Random& random() const;
+  const GameTime& time() const;
+  void logLine(std::string_view line) const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+
+  // The registered type of this component (nullptr for a type that was never registered).
+  const TypeInfo* typeInfo() const;
+  std::string typeName() const;
+
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInParent() const;
+
+  // Timed calls of this component's handlers by name, on game time.
+  void Invoke(std::string_view method, float delaySeconds);
+  void InvokeRepeating(std::string_view method, float firstDelaySeconds, float periodSeconds);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view method);
+  bool IsInvoking(std::string_view method) const;
+
+  // Timed routines owned by this component. The first step runs before this returns.
+  RoutineHandle StartCoroutine(Routine routine, std::string_view name = {});
+  void StopCoroutine(std::string_view name);
+  void StopCoroutine(RoutineHandle handle);
+  void StopAllCoroutines();
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class ObjectCloner;
+  friend class SceneLoader;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace ql
+
+#include "platform/core/GameObject.h"
+
+namespace ql {
+template <class T>
+T* Component::getComponent() const { return owner_->getComponent<T>(); }
+template <class T>
+T* Component::getComponentInChildren(bool includeInactive) const {
+  return owner_->getComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::getComponentInParent() const { return owner_->getComponentInParent<T>(); }
+}  // namespace ql
