@@ -1,0 +1,88 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ql {
+
+namespace {
+template <class T>
+bool number(const std::string& s, T& out) {
+  const char* b = s.data();
+  const char* e = s.data() + s.size();
+  auto r = std::from_chars(b, e, out);
+  return r.ec == std::errc() && r.ptr == e;
+}
+}  // namespace
+
+CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+  CommandLine c;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        c.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") c.headless = true;
+    else if (a == "--bot") c.bot = true;
+    else if (a == "--god") c.god = true;
+    else if (a == "--help" || a == "-h") c.help = true;
+    else if (a == "--version") c.version = true;
+    else if (a == "--scene") { if (!value(c.scene)) break; }
+    else if (a == "--data-dir") { if (!value(c.dataDir)) break; }
+    else if (a == "--screenshot") { if (!value(c.screenshot)) break; }
+    else if (a == "--log") { if (!value(c.logFile)) break; }
+    else if (a == "--record") { if (!value(c.record)) break; }
+    else if (a == "--replay") { if (!value(c.replay)) break; }
+    else if (a == "--level") {
+      int n = 0;
+      if (!value(v)) break;
+      if (!number(v, n) || n < 0 || n > 29) { c.error = "--level takes a level number from 0 to 29"; break; }
+      c.level = n;
+    } else if (a == "--seed") {
+      uint64_t n = 0;
+      if (!value(v)) break;
+      if (!number(v, n)) { c.error = "--seed takes a whole number"; break; }
+      c.seed = n;
+    } else if (a == "--seconds") {
+      double d = 0;
+      if (!value(v)) break;
+      if (!number(v, d) || !std::isfinite(d) || d <= 0) { c.error = "--seconds takes a positive number"; break; }
+      c.seconds = d;
+    } else if (a == "--frames") {
+      long n = 0;
+      if (!value(v)) break;
+      if (!number(v, n) || n <= 0) { c.error = "--frames takes a positive whole number"; break; }
+      c.frames = n;
+    } else {
+      c.error = "unknown option " + a;
+      break;
+    }
+  }
+  return c;
+}
+
+std::string CommandLine::usage() {
+  return "usage: qline [--headless] [--scene NAME] [--level N] [--bot] [--seed S] [--seconds T]\n"
+         "             [--frames N] [--data-dir DIR] [--screenshot FILE.png] [--log FILE] [--god]\n"
+         "             [--record FILE] [--replay FILE] [--help] [--version]\n"
+         "  --headless        no window and no sound; log lines go to standard error\n"
+         "  --scene NAME      start in this scene (default MM, the main menu)\n"
+         "  --level N         play level N (0 to 29) on its map\n"
+         "  --bot             let the built-in bot play\n"
+         "  --seed S          seed of the game's random source (default 1)\n"
+         "  --seconds T       stop after T seconds of game time\n"
+         "  --frames N        stop after N frames\n"
+         "  --data-dir DIR    where saved progress lives (default $XDG_DATA_HOME/quarantine-line)\n"
+         "  --screenshot F    save the last frame as a PNG\n"
+         "  --log FILE        also write every log line to FILE\n"
+         "  --god             the player takes no damage\n"
+         "  --record FILE     record the input of this run; --replay FILE plays one back\n";
+}
+
+}  // namespace ql
