@@ -1,0 +1,575 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ql {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+// Small worlds built in code. Every body's user value names it in the assertions.
+class PhysicsWorldTest : public ::testing::Test {
+ protected:
+  PhysicsWorldTest() {
+    world.setMessageHandler([this](std::string_view m) { messages.emplace_back(m); });
+  }
+
+  BodyHandle box(uint64_t user, Vec3 pos, Vec3 half, BodyKind kind = BodyKind::Static,
+                 int layer = 0) {
+    return add(user, kind, PhysicsShape::box(half), pos, layer);
+  }
+  BodyHandle capsule(uint64_t user, Vec3 pos, BodyKind kind = BodyKind::Kinematic, int layer = 0) {
+    return add(user, kind, PhysicsShape::capsule(0.4f, 1.8f), pos, layer);
+  }
+  BodyHandle add(uint64_t user, BodyKind kind, PhysicsShape shape, Vec3 pos, int layer = 0) {
+    BodyDesc d;
+    d.kind = kind;
+    d.shape = std::move(shape);
+    d.position = pos;
+    d.layer = layer;
+    d.userValue = user;
+    BodyHandle h = world.createBody(d);
+    EXPECT_FALSE(h.isNull()) << "body " << user;
+    return h;
+  }
+  // A 100 m square floor as two triangles, top at y = 0.
+  BodyHandle floorMesh(uint64_t user) {
+    return add(user, BodyKind::Static,
+               PhysicsShape::mesh({{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}},
+                                  {0, 2, 1, 0, 3, 2}),
+               {});
+  }
+
+  std::vector<uint64_t> usersOf(const std::vector<PhysicsHit>& hits) {
+    std::vector<uint64_t> users;
+    for (const PhysicsHit& h : hits) users.push_back(h.userValue);
+    return users;
+  }
+
+  PhysicsWorld world;
+  std::vector<std::string> messages;
+};
+
+constexpr uint64_t kWall = 1, kZombie = 2, kTrigger = 3, kFar = 4, kPlayer = 5;
+
+TEST_F(PhysicsWorldTest, WallBeforeZombieStopsTheNearestRayAndLeadsTheAllHitsList) {
+  capsule(kZombie, {0, 1, 10});  // created first, so it is not first by accident
+  box(kWall, {0, 1, 5}, {2, 2, 0.1f});
+  world.step(1 / 60.0f);
+
+  auto nearest = world.rayCast({0, 1, 0}, {0, 0, 1}, 100);
+  ASSERT_TRUE(nearest);
+  EXPECT_EQ(nearest->userValue, kWall);
+  EXPECT_NEAR(nearest->distance, 4.9f, 1e-3f);
+  EXPECT_NEAR(nearest->point.z, 4.9f, 1e-3f);
+  EXPECT_NEAR(nearest->normal.z, -1.0f, 1e-3f);
+
+  auto all = world.rayCastAll({0, 1, 0}, {0, 0, 1}, 100);
+  EXPECT_THAT(usersOf(all), ElementsAre(kWall, kZombie));
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_NEAR(all[1].distance, 9.6f, 1e-3f);  // the capsule's surface, radius 0.4
+
+  // The ray stops short of the wall: nothing.
+  EXPECT_FALSE(world.rayCast({0, 1, 0}, {0, 0, 1}, 4.8f));
+  EXPECT_THAT(usersOf(world.rayCastAll({0, 1, 0}, {0, 0, 1}, 4.8f)), ElementsAre());
+}
+
+// Bodies along +z at the given distances, created in the listed order; the all-hits list must
+// come back nearest first whatever order the bodies were made or stored in.
+struct Layout {
+  const char* name;
+  std::vector<float> distances;  // body i is created i-th, user value i + 1
+};
+
+TEST_F(PhysicsWorldTest, AllHitsComeBackNearestFirstForEveryLayout) {
+  const std::vector<Layout> layouts = {
+      {"far to near", {40, 30, 20, 10, 5}},
+      {"interleaved", {12, 3, 25, 7, 18, 1.5f}},
+      {"near pair", {8, 8.5f, 2, 30}},
+      {"single", {6}},
+  };
+  for (const Layout& layout : layouts) {
+    PhysicsWorld w;
+    std::vector<std::pair<float, uint64_t>> expected;
+    for (size_t i = 0; i < layout.distances.size(); ++i) {
+      BodyDesc d;
+      // Alternate shapes so the narrowphase paths differ too.
+      d.shape = i % 2 ? PhysicsShape::capsule(0.3f, 1.8f) : PhysicsShape::box({1, 1, 0.2f});
+      d.kind = i % 2 ? BodyKind::Kinematic : BodyKind::Static;
+      d.position = {0.05f * float(i), 1, layout.distances[i]};
+      d.userValue = i + 1;
+      w.createBody(d);
+      expected.emplace_back(layout.distances[i], i + 1);
+    }
+    w.step(1 / 60.0f);
+    std::sort(expected.begin(), expected.end());
+    std::vector<uint64_t> order;
+    for (auto& e : expected) order.push_back(e.second);
+
+    auto hits = w.rayCastAll({0, 1, 0}, {0, 0, 1}, 100);
+    EXPECT_THAT(usersOf(hits), ElementsAreArray(order)) << layout.name;
+    for (size_t i = 1; i < hits.size(); ++i)
+      EXPECT_LE(hits[i - 1].distance, hits[i].distance) << layout.name;
+  }
+}
+
+TEST_F(PhysicsWorldTest, ClosedMeshIsReportedOnceAtItsNearFace) {
+  // A 2 m cube as a triangle mesh: the ray crosses two of its faces.
+  std::vector<Vec3> v = {{-1, 0, 4}, {1, 0, 4}, {1, 2, 4}, {-1, 2, 4},
+                         {-1, 0, 6}, {1, 0, 6}, {1, 2, 6}, {-1, 2, 6}};
+  std::vector<uint32_t> idx = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
+                               3, 2, 6, 3, 6, 7, 0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
+  add(kWall, BodyKind::Static, PhysicsShape::mesh(v, idx), {});
+  capsule(kZombie, {0, 1, 9});
+  world.step(1 / 60.0f);
+  auto hits = world.rayCastAll({0, 1, 0}, {0, 0, 1}, 100);
+  EXPECT_THAT(usersOf(hits), ElementsAre(kWall, kZombie));
+  ASSERT_FALSE(hits.empty());
+  EXPECT_NEAR(hits[0].distance, 4.0f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, LayerMaskChoosesWhatTheRaySees) {
+  box(kWall, {0, 1, 5}, {2, 2, 0.1f}, BodyKind::Static, 0);
+  capsule(kZombie, {0, 1, 10}, BodyKind::Kinematic, 10);
+  box(kFar, {0, 1, 20}, {2, 2, 0.1f}, BodyKind::Static, 31);
+  world.step(1 / 60.0f);
+
+  struct Case {
+    uint32_t mask;
+    std::vector<uint64_t> all;
+  };
+  const std::vector<Case> cases = {
+      {0xffffffffu, {kWall, kZombie, kFar}},
+      {1u << 10, {kZombie}},
+      {(1u << 10) | (1u << 31), {kZombie, kFar}},
+      {1u << 0 | 1u << 11 | 1u << 13 | 1u << 20, {kWall}},
+      {0, {}},
+  };
+  for (const Case& c : cases) {
+    QueryFilter f;
+    f.layerMask = c.mask;
+    EXPECT_THAT(usersOf(world.rayCastAll({0, 1, 0}, {0, 0, 1}, 100, f)), ElementsAreArray(c.all))
+        << std::hex << c.mask;
+    auto nearest = world.rayCast({0, 1, 0}, {0, 0, 1}, 100, f);
+    EXPECT_EQ(nearest ? nearest->userValue : 0, c.all.empty() ? 0 : c.all.front())
+        << std::hex << c.mask;
+  }
+}
+
+TEST_F(PhysicsWorldTest, HitCarriesLayerTagAndHandle) {
+  BodyDesc d;
+  d.kind = BodyKind::Kinematic;
+  d.shape = PhysicsShape::sphere(0.5f, {0, 0.5f, 0});  // offset: centre half a metre up
+  d.position = {0, 0.5f, 6};
+  d.layer = 13;
+  d.tag = 77;
+  d.userValue = kZombie;
+  BodyHandle h = world.createBody(d);
+  world.step(1 / 60.0f);
+  auto hit = world.rayCast({0, 1, 0}, {0, 0, 1}, 100);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->body, h);
+  EXPECT_EQ(hit->layer, 13);
+  EXPECT_EQ(hit->tag, 77);
+  EXPECT_NEAR(hit->distance, 5.5f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, TriggersAreSkippedUnlessTheQueryAsksForThem) {
+  box(kTrigger, {0, 1, 3}, {2, 2, 1}, BodyKind::Trigger);
+  box(kWall, {0, 1, 8}, {2, 2, 0.1f});
+  world.step(1 / 60.0f);
+  QueryFilter with;
+  with.includeTriggers = true;
+  EXPECT_EQ(world.rayCast({0, 1, 0}, {0, 0, 1}, 100)->userValue, kWall);
+  EXPECT_EQ(world.rayCast({0, 1, 0}, {0, 0, 1}, 100, with)->userValue, kTrigger);
+  EXPECT_THAT(usersOf(world.rayCastAll({0, 1, 0}, {0, 0, 1}, 100, with)),
+              ElementsAre(kTrigger, kWall));
+  EXPECT_EQ(world.sphereCast({0, 1, 0}, 0.2f, {0, 0, 1}, 100)->userValue, kWall);
+  EXPECT_EQ(world.sphereCast({0, 1, 0}, 0.2f, {0, 0, 1}, 100, with)->userValue, kTrigger);
+}
+
+TEST_F(PhysicsWorldTest, QueryCanSkipOneBodyAndDisabledBodiesAreInvisible) {
+  BodyHandle wall = box(kWall, {0, 1, 5}, {2, 2, 0.1f});
+  BodyHandle zombie = capsule(kZombie, {0, 1, 10});
+  world.step(1 / 60.0f);
+  QueryFilter skipWall;
+  skipWall.ignoreBody = wall;
+  EXPECT_THAT(usersOf(world.rayCastAll({0, 1, 0}, {0, 0, 1}, 100, skipWall)),
+              ElementsAre(kZombie));
+
+  world.setEnabled(zombie, false);
+  EXPECT_FALSE(world.rayCast({0, 1, 0}, {0, 0, 1}, 100, skipWall));
+  world.setEnabled(zombie, true);
+  EXPECT_EQ(world.rayCast({0, 1, 0}, {0, 0, 1}, 100, skipWall)->userValue, kZombie);
+}
+
+TEST_F(PhysicsWorldTest, LineCastStopsAtItsEndPoint) {
+  box(kWall, {0, 1, 5}, {2, 2, 0.1f});
+  world.step(1 / 60.0f);
+  EXPECT_FALSE(world.lineCast({0, 1, 0}, {0, 1, 4.8f}));
+  auto hit = world.lineCast({0, 1, 0}, {0, 1, 5.0f});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 4.9f, 1e-3f);
+  // From the far side the other face is met first.
+  EXPECT_NEAR(world.lineCast({0, 1, 9}, {0, 1, 0})->point.z, 5.1f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, SphereCastDistanceIsTheCentreTravel) {
+  box(kWall, {0, 1, 5}, {2, 2, 0.5f});  // near face at z = 4.5
+  capsule(kPlayer, {0, 1, -0.2f});       // the caster stands in its own start
+  world.step(1 / 60.0f);
+  auto hit = world.sphereCast({0, 1, 0}, 0.5f, {0, 0, 1}, 100);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->userValue, kWall);
+  EXPECT_NEAR(hit->distance, 4.0f, 0.01f);
+  EXPECT_NEAR(hit->point.z, 4.5f, 0.01f);
+  EXPECT_NEAR(hit->normal.z, -1.0f, 0.01f);
+  // Too short by a little: no hit.
+  EXPECT_FALSE(world.sphereCast({0, 1, 0}, 0.5f, {0, 0, 1}, 3.9f));
+  EXPECT_THAT(usersOf(world.sphereCastAll({0, 1, 0}, 0.5f, {0, 0, 1}, 100)), ElementsAre(kWall));
+  // Likewise a ray from inside the caster's capsule (an eye in its own head).
+  EXPECT_THAT(usersOf(world.rayCastAll({0, 1, 0}, {0, 0, 1}, 100)), ElementsAre(kWall));
+}
+
+TEST_F(PhysicsWorldTest, SphereCastMeetsWhatTheThinRayPassesBy) {
+  box(kFar, {0, 1, 20}, {3, 2, 0.1f});
+  BodyDesc pole;
+  pole.shape = PhysicsShape::box({0.05f, 2, 0.05f});
+  pole.position = {0.4f, 1, 6};
+  pole.userValue = kWall;
+  world.createBody(pole);
+  capsule(kZombie, {-0.7f, 1, 12});
+  world.step(1 / 60.0f);
+  EXPECT_EQ(world.rayCast({0, 1, 0}, {0, 0, 1}, 100)->userValue, kFar);
+  EXPECT_THAT(usersOf(world.sphereCastAll({0, 1, 0}, 0.5f, {0, 0, 1}, 100)),
+              ElementsAre(kWall, kZombie, kFar));
+}
+
+TEST_F(PhysicsWorldTest, KinematicBodyFollowsItsTransformFromTheNextStep) {
+  BodyHandle zombie = capsule(kZombie, {10, 1, 0});
+  world.step(1 / 60.0f);
+  EXPECT_FALSE(world.rayCast({0, 1, -5}, {0, 0, 1}, 100));
+
+  world.setTransform(zombie, {0, 1, 5}, Quat::identity());
+  EXPECT_EQ(world.position(zombie), Vec3(0, 1, 5));
+  // Queries see one consistent world per step, not half-pushed transforms.
+  EXPECT_FALSE(world.rayCast({0, 1, -5}, {0, 0, 1}, 100));
+  world.step(1 / 60.0f);
+  auto hit = world.rayCast({0, 1, -5}, {0, 0, 1}, 100);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 9.6f, 1e-3f);
+
+  // A ragdoll part lying on its side: the rotation moves the capsule's long axis.
+  world.setTransform(zombie, {0, 1, 5}, Quat::angleAxis(90, Vec3::right()));
+  world.syncTransforms();
+  EXPECT_NEAR(world.rayCast({0, 1, -5}, {0, 0, 1}, 100)->distance, 9.1f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, BroadphaseNeverPairsStaticWithKinematicOrKinematicWithKinematic) {
+  floorMesh(kWall);
+  box(kFar, {0, 1, 0}, {5, 1, 0.2f});  // a wall standing on the floor
+  // Two capsules standing on the floor, touching each other and the wall.
+  capsule(kZombie, {0, 0.9f, 0.5f});
+  capsule(kZombie, {0.5f, 0.9f, 0.5f});
+  world.step(1 / 60.0f);
+  EXPECT_EQ(world.lastStepStats().broadphasePairs, 0);
+  EXPECT_EQ(world.lastStepStats().narrowphasePairs, 0);
+
+  // What the filter saves: Bullet's own rules would pair every capsule with the floor and wall.
+  PhysicsWorld unfiltered(PhysicsSettings{.filterPairs = false});
+  for (auto [user, kind, shape, pos] :
+       std::vector<std::tuple<uint64_t, BodyKind, PhysicsShape, Vec3>>{
+           {kFar, BodyKind::Static, PhysicsShape::box({5, 1, 0.2f}), {0, 1, 0}},
+           {kZombie, BodyKind::Kinematic, PhysicsShape::capsule(0.4f, 1.8f), {0, 0.9f, 0.5f}},
+       }) {
+    BodyDesc d;
+    d.kind = kind;
+    d.shape = shape;
+    d.position = pos;
+    d.userValue = user;
+    unfiltered.createBody(d);
+  }
+  unfiltered.step(1 / 60.0f);
+  EXPECT_EQ(unfiltered.lastStepStats().broadphasePairs, 1);
+}
+
+class TriggerTest : public PhysicsWorldTest {
+ protected:
+  // Phases of the events of one step, for one trigger/body pair.
+  std::vector<TriggerPhase> phasesFor(BodyHandle trigger, BodyHandle other) {
+    std::vector<TriggerPhase> phases;
+    for (const TriggerEvent& e : world.triggerEvents())
+      if (e.trigger == trigger && e.other == other) phases.push_back(e.phase);
+    return phases;
+  }
+};
+
+TEST_F(TriggerTest, BodyWalkingThroughAZoneEntersStaysAndExitsOnce) {
+  // A zone 2 m deep from z = 4 to 6; the zombie's capsule has radius 0.4.
+  BodyHandle zone = box(kTrigger, {0, 1, 5}, {2, 2, 1}, BodyKind::Trigger);
+  BodyHandle zombie = capsule(kZombie, {0, 1, 0});
+  floorMesh(kWall);  // static geometry never makes trigger events
+
+  struct Frame {
+    float z;
+    std::vector<TriggerPhase> expected;
+  };
+  const std::vector<Frame> frames = {
+      {0.0f, {}},
+      {3.5f, {}},                      // surface at 3.9: not yet
+      {3.7f, {TriggerPhase::Enter}},   // surface at 4.1: inside
+      {5.0f, {TriggerPhase::Stay}},
+      {6.3f, {TriggerPhase::Stay}},    // back surface at 5.9: still inside
+      {6.5f, {TriggerPhase::Exit}},
+      {9.0f, {}},
+      {5.0f, {TriggerPhase::Enter}},   // and back in again
+  };
+  for (const Frame& f : frames) {
+    world.setTransform(zombie, {0, 1, f.z}, Quat::identity());
+    world.step(1 / 60.0f);
+    EXPECT_THAT(phasesFor(zone, zombie), ElementsAreArray(f.expected)) << "z = " << f.z;
+  }
+  ASSERT_FALSE(world.triggerEvents().empty());
+  EXPECT_EQ(world.triggerEvents()[0].triggerUser, kTrigger);
+  EXPECT_EQ(world.triggerEvents()[0].otherUser, kZombie);
+}
+
+TEST_F(TriggerTest, EventsComeInBodyOrderWithExitsForDisabledAndDestroyedBodies) {
+  BodyHandle zoneA = box(kTrigger, {0, 1, 0}, {3, 2, 3}, BodyKind::Trigger);
+  BodyHandle zoneB = box(kTrigger + 10, {0, 1, 0}, {3, 2, 3}, BodyKind::Trigger);
+  BodyHandle z1 = capsule(kZombie, {0, 1, 0});
+  BodyHandle z2 = capsule(kPlayer, {1, 1, 0});
+  world.step(1 / 60.0f);
+  std::vector<std::pair<BodyHandle, BodyHandle>> order;
+  for (const TriggerEvent& e : world.triggerEvents()) order.emplace_back(e.trigger, e.other);
+  using P = std::pair<BodyHandle, BodyHandle>;
+  EXPECT_THAT(order, ElementsAre(P{zoneA, z1}, P{zoneA, z2}, P{zoneB, z1}, P{zoneB, z2}));
+
+  world.setEnabled(z1, false);
+  world.destroyBody(z2);
+  world.step(1 / 60.0f);
+  EXPECT_THAT(phasesFor(zoneA, z1), ElementsAre(TriggerPhase::Exit));
+  EXPECT_THAT(phasesFor(zoneB, z2), ElementsAre(TriggerPhase::Exit));
+  EXPECT_EQ(world.triggerEvents().size(), 4u);
+  world.step(1 / 60.0f);
+  EXPECT_TRUE(world.triggerEvents().empty());
+
+  // A disabled trigger is out as well.
+  world.setEnabled(z1, true);
+  world.setEnabled(zoneB, false);
+  world.step(1 / 60.0f);
+  EXPECT_THAT(phasesFor(zoneA, z1), ElementsAre(TriggerPhase::Enter));
+  EXPECT_THAT(phasesFor(zoneB, z1), ElementsAre());
+}
+
+TEST_F(TriggerTest, IgnoredPairMakesNoEventsUntilTheIgnoreIsLifted) {
+  BodyHandle zone = box(kTrigger, {0, 1, 0}, {3, 2, 3}, BodyKind::Trigger);
+  BodyHandle zombie = capsule(kZombie, {0, 1, 0});
+  world.step(1 / 60.0f);
+  EXPECT_THAT(phasesFor(zone, zombie), ElementsAre(TriggerPhase::Enter));
+
+  world.ignoreCollision(zone, zombie);
+  EXPECT_TRUE(world.isIgnoringCollision(zombie, zone));
+  world.step(1 / 60.0f);
+  EXPECT_THAT(phasesFor(zone, zombie), ElementsAre(TriggerPhase::Exit));
+  world.step(1 / 60.0f);
+  EXPECT_THAT(phasesFor(zone, zombie), ElementsAre());
+
+  // Lifted while both stand still and overlap: the pair is found again.
+  world.ignoreCollision(zone, zombie, false);
+  world.step(1 / 60.0f);
+  EXPECT_THAT(phasesFor(zone, zombie), ElementsAre(TriggerPhase::Enter));
+}
+
+class CapsuleMoveTest : public PhysicsWorldTest {
+ protected:
+  CapsuleMoveTest() {
+    floorMesh(kWall);
+    // Player capsule: radius 0.4, height 1.8, centre 0.9 above its feet.
+    player = capsule(kPlayer, {0, 0.91f, 0}, BodyKind::Kinematic, 20);
+  }
+  CapsuleMoveResult move(Vec3 from, Vec3 delta, CapsuleMoveSettings s = {}) {
+    return world.moveCapsule(from, 0.4f, 1.8f, delta, ~(1u << 20), player, s);
+  }
+  BodyHandle player;
+};
+
+TEST_F(CapsuleMoveTest, StandsOnTheFloorGroundedAndFallsWhenThereIsNone) {
+  world.step(1 / 60.0f);
+  auto still = move({0, 0.91f, 0}, {0, -0.1f, 0});
+  EXPECT_TRUE(still.grounded);
+  EXPECT_TRUE(still.flags & CollidedBelow);
+  EXPECT_NEAR(still.position.y, 0.91f, 0.005f);
+
+  // Asking for no fall at all still finds the floor a skin below.
+  EXPECT_TRUE(move(still.position, {}).grounded);
+
+  auto walking = move(still.position, {0.5f, -0.1f, 0.2f});
+  EXPECT_TRUE(walking.grounded);
+  EXPECT_NEAR(walking.position.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(walking.position.z, 0.2f, 1e-3f);
+  EXPECT_NEAR(walking.position.y, 0.91f, 0.005f);
+
+  auto falling = move({60, 5, 0}, {0, -0.5f, 0});
+  EXPECT_FALSE(falling.grounded);
+  EXPECT_EQ(falling.flags, CollisionNone);
+  EXPECT_NEAR(falling.position.y, 4.5f, 1e-4f);
+}
+
+TEST_F(CapsuleMoveTest, SlidesAlongAWallInsteadOfStopping) {
+  box(kFar, {2, 1.5f, 0}, {0.1f, 1.5f, 10});  // wall face at x = 1.9
+  world.step(1 / 60.0f);
+  Vec3 p{1.0f, 0.91f, 0};
+  auto r = move(p, {1.0f, -0.05f, 1.0f});  // diagonally into the wall
+  EXPECT_TRUE(r.flags & CollidedSides);
+  EXPECT_TRUE(r.grounded);
+  EXPECT_LE(r.position.x, 1.9f - 0.4f + 1e-4f);
+  EXPECT_GT(r.position.x, 1.45f);
+  EXPECT_GT(r.position.z, 0.9f);  // kept nearly all of the motion along the wall
+  EXPECT_LE(r.position.z, 1.0f + 1e-4f);
+
+  // Straight into the wall: no progress, and no sliding backwards either.
+  auto blocked = move(r.position, {1.0f, -0.05f, 0});
+  EXPECT_NEAR(blocked.position.x, r.position.x, 0.02f);
+  EXPECT_NEAR(blocked.position.z, r.position.z, 1e-3f);
+}
+
+TEST_F(CapsuleMoveTest, StepsOntoLowLedgesButNotHighOnes) {
+  // Ledges from x = 2 on, one per lane along z; the default step offset is 0.3 m.
+  struct Lane {
+    float ledge;
+    float perFrame;  // walking speed / 60; slow walkers reach the edge in small moves
+    bool climbs;
+  };
+  const std::vector<Lane> lanes = {
+      {0.2f, 0.2f, true}, {0.2f, 0.05f, true}, {0.29f, 0.08f, true},
+      {0.35f, 0.08f, false}, {0.5f, 0.2f, false}, {0.5f, 0.03f, false},
+  };
+  for (size_t i = 0; i < lanes.size(); ++i) {
+    float z = 3.0f * float(i);
+    box(100 + i, {3, lanes[i].ledge / 2, z}, {1, lanes[i].ledge / 2, 1});
+  }
+  world.step(1 / 60.0f);
+  for (size_t i = 0; i < lanes.size(); ++i) {
+    const Lane& lane = lanes[i];
+    Vec3 p{1.2f, 0.91f, 3.0f * float(i)};
+    CapsuleMoveResult r;
+    for (int frame = 0; frame * lane.perFrame < 1.6f; ++frame) {
+      r = move(p, {lane.perFrame, -0.05f, 0});
+      p = r.position;
+    }
+    EXPECT_TRUE(r.grounded) << "ledge " << lane.ledge << " at " << lane.perFrame;
+    if (lane.climbs) {
+      EXPECT_GT(p.x, 2.5f) << "ledge " << lane.ledge << " at " << lane.perFrame;
+      EXPECT_NEAR(p.y, 0.91f + lane.ledge, 0.02f) << "ledge " << lane.ledge;
+    } else {
+      EXPECT_LT(p.x, 1.61f) << "ledge " << lane.ledge << " at " << lane.perFrame;
+      EXPECT_NEAR(p.y, 0.91f, 0.02f) << "ledge " << lane.ledge << " at " << lane.perFrame;
+    }
+  }
+}
+
+TEST_F(CapsuleMoveTest, CeilingStopsAJumpAndFlagsAbove) {
+  box(kFar, {0, 3.0f, 0}, {3, 0.1f, 3});  // underside at 2.9
+  world.step(1 / 60.0f);
+  auto r = move({0, 0.91f, 0}, {0, 2.0f, 0});
+  EXPECT_TRUE(r.flags & CollidedAbove);
+  EXPECT_FALSE(r.grounded);
+  EXPECT_NEAR(r.position.y, 2.9f - 0.9f, 0.02f);
+}
+
+TEST_F(CapsuleMoveTest, PassesThroughBodiesIgnoredWithItsOwnCollider) {
+  BodyHandle door = box(kFar, {2, 1.5f, 0}, {0.1f, 1.5f, 3});
+  world.step(1 / 60.0f);
+  EXPECT_LT(move({1, 0.91f, 0}, {3, -0.05f, 0}).position.x, 1.6f);
+  world.ignoreCollision(player, door);
+  EXPECT_NEAR(move({1, 0.91f, 0}, {3, -0.05f, 0}).position.x, 4.0f, 1e-3f);
+  // Only for that collider: another capsule is still stopped by the door.
+  EXPECT_LT(world.moveCapsule({1, 0.91f, 0}, 0.4f, 1.8f, {3, -0.05f, 0}, ~0u, {}).position.x, 1.6f);
+}
+
+TEST_F(CapsuleMoveTest, PushesOutOfAKinematicBodyItStartsInside) {
+  capsule(kZombie, {0.5f, 0.91f, 0});  // overlaps the player by 0.3
+  world.step(1 / 60.0f);
+  auto r = move({0, 0.91f, 0}, {0, -0.05f, 0});
+  EXPECT_LE(r.position.x, -0.29f);
+  EXPECT_TRUE(r.grounded);
+}
+
+TEST_F(PhysicsWorldTest, BadDescriptionsAreRefusedWithOneMessage) {
+  struct Case {
+    const char* name;
+    BodyDesc desc;
+    const char* says;
+  };
+  auto desc = [](BodyKind kind, PhysicsShape shape) {
+    BodyDesc d;
+    d.kind = kind;
+    d.shape = std::move(shape);
+    return d;
+  };
+  const std::vector<Case> cases = {
+      {"mesh on a kinematic body",
+       desc(BodyKind::Kinematic, PhysicsShape::mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2})),
+       "only static"},
+      {"index past the vertices",
+       desc(BodyKind::Static, PhysicsShape::mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3})),
+       "index 3"},
+      {"ragged index list",
+       desc(BodyKind::Static, PhysicsShape::mesh({{0, 0, 0}, {1, 0, 0}}, {0, 1})), "multiple of 3"},
+      {"flat box", desc(BodyKind::Static, PhysicsShape::box({1, 0, 1})), "half extents"},
+      {"negative sphere", desc(BodyKind::Kinematic, PhysicsShape::sphere(-1)), "radius"},
+      {"capsule without height", desc(BodyKind::Kinematic, PhysicsShape::capsule(0.3f, 0)),
+       "height"},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    EXPECT_TRUE(world.createBody(c.desc).isNull()) << c.name;
+    ASSERT_EQ(messages.size(), 1u) << c.name;
+    EXPECT_THAT(messages[0], HasSubstr(c.says)) << c.name;
+  }
+  EXPECT_EQ(world.bodyCount(), 0);
+
+  messages.clear();
+  BodyDesc d;
+  d.layer = 40;
+  BodyHandle h = world.createBody(d);
+  EXPECT_EQ(world.layer(h), 0);
+  EXPECT_THAT(messages, ElementsAre(HasSubstr("outside 0..31")));
+}
+
+TEST_F(PhysicsWorldTest, StaleHandleStaysInvalidWhenItsSlotIsReused) {
+  BodyHandle first = box(kWall, {0, 1, 5}, {1, 1, 1});
+  world.destroyBody(first);
+  BodyHandle second = box(kFar, {0, 1, 5}, {1, 1, 1});
+  EXPECT_EQ(second.index, first.index);
+  EXPECT_FALSE(world.isValid(first));
+  EXPECT_TRUE(world.isValid(second));
+  EXPECT_FALSE(world.setTransform(first, {0, 0, 0}, Quat::identity()));
+  world.destroyBody(first);  // harmless
+  EXPECT_EQ(world.userValue(second), kFar);
+  EXPECT_EQ(world.bodyCount(), 1);
+}
+
+TEST_F(PhysicsWorldTest, DegenerateQueriesHitNothing) {
+  box(kWall, {0, 0, 0}, {10, 10, 10});
+  world.step(1 / 60.0f);
+  EXPECT_FALSE(world.rayCast({0, 0, -20}, {0, 0, 0}, 100));
+  EXPECT_FALSE(world.rayCast({0, 0, -20}, {0, 0, 1}, 0));
+  EXPECT_FALSE(world.rayCast({0, 0, -20}, {0, 0, 1}, -5));
+  EXPECT_FALSE(world.sphereCast({0, 0, -20}, 0, {0, 0, 1}, 100));
+  EXPECT_TRUE(messages.size() == 1 && messages[0].find("radius") != std::string::npos);
+  // An endless ray is clamped, not turned into NaN.
+  auto far = world.rayCast({0, 0, -20}, {0, 0, 1}, std::numeric_limits<float>::infinity());
+  ASSERT_TRUE(far);
+  EXPECT_NEAR(far->distance, 10.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace ql
