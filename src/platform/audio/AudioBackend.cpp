@@ -1,0 +1,7 @@
+#include "platform/audio/AudioBackend.h"
+
+namespace ql {
+
+std::vector<float> AudioBackend::render(int) { return {}; }
+
+}  // namespace ql

@@ -1,0 +1,71 @@
+#pragma once
+// The backend without a sound card: nothing is heard, every play is recorded, and voices run on
+// the frame time handed to update(), so a headless game sees clips end as it would with sound.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace ql {
+
+// One play() or playOneShot() as the mixer would have heard it.
+struct PlayRecord {
+  SourceId source = 0;
+  std::string clip;          // the clip's name; empty when the source had no clip
+  float volume = 1.0f;       // the source's volume
+  float volumeScale = 1.0f;  // the one-shot's scale (1 for play())
+  float pitch = 1.0f;
+  float spatialBlend = 0.0f;
+  Vec3 position;
+  bool oneShot = false;
+  bool music = false;
+  float gain = 1.0f;  // what the listener would hear at that moment, 0 to 1
+};
+
+class NullAudioBackend final : public AudioBackend {
+ public:
+  std::string_view name() const override { return "null"; }
+  SourceId createSource() override;
+  void destroySource(SourceId id) override;
+  void setSource(SourceId id, const SourceSettings& settings) override;
+  void play(SourceId id) override;
+  void playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, float volumeScale) override;
+  void stop(SourceId id) override;
+  void pause(SourceId id) override;
+  void unpause(SourceId id) override;
+  bool isPlaying(SourceId id) const override;
+  int oneShotCount(SourceId id) const override;
+  void setListener(const ListenerState& listener) override { listener_ = listener; }
+  void setMix(const MixSettings& mix) override { mix_ = mix; }
+  void update(float dtSeconds) override;
+
+  const std::vector<PlayRecord>& plays() const { return plays_; }
+  void clearPlays() { plays_.clear(); }
+  // The gain the source's own clip would be heard at now (0 for an unknown source).
+  float currentGain(SourceId id) const;
+  std::size_t sourceCount() const { return sources_.size(); }
+
+ private:
+  struct Voice {
+    std::shared_ptr<const AudioClip> clip;
+    float scale = 1.0f;
+    float remaining = 0.0f;  // seconds of clip time left
+  };
+  struct Source {
+    SourceSettings settings;
+    bool playing = false;
+    bool paused = false;
+    float remaining = 0.0f;
+    std::vector<Voice> shots;
+  };
+  void record(SourceId id, const Source& s, const AudioClip* clip, float scale, bool oneShot);
+
+  std::map<SourceId, Source> sources_;
+  SourceId next_ = 1;
+  ListenerState listener_;
+  MixSettings mix_;
+  std::vector<PlayRecord> plays_;
+};
+
+}  // namespace ql

@@ -1,0 +1,362 @@
+#include "platform/audio/SfxSynth.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/Biquad.h"
+#include "platform/audio/SynthRandom.h"
+#include "platform/audio/Waveform.h"
+#include "platform/core/Math.h"
+
+namespace ql {
+
+namespace {
+
+using Shape = Biquad::Shape;
+
+// Per-sample factor of an exponential decay with time constant tau seconds.
+float decayFactor(float tau, float rate) {
+  return std::exp(-1.0f / (std::fmax(tau, 1e-4f) * rate));
+}
+
+struct GunRecipe {
+  float seconds;                    // clip length
+  float blastCutoff;                // Hz, colour of the muzzle blast
+  float blastTau;                   // s, how long the blast rings
+  float bodyFrom, bodyTo, bodyTau;  // the low thump: sweep in Hz, decay in s
+  float crackGain;                  // supersonic crack, bright transient
+  float echo;                       // gain of the slap-back from surroundings
+};
+
+GunRecipe recipeFor(GunClass gun) {
+  switch (gun) {
+    case GunClass::Pistol:
+      return {0.45f, 3600, 0.060f, 190, 75, 0.045f, 0.55f, 0.10f};
+    case GunClass::Rifle:
+      return {0.6f, 4600, 0.080f, 160, 60, 0.060f, 0.80f, 0.18f};
+    case GunClass::Shotgun:
+      return {0.85f, 2400, 0.150f, 115, 45, 0.100f, 0.45f, 0.22f};
+    case GunClass::Sniper:
+      return {1.4f, 5200, 0.110f, 125, 40, 0.090f, 1.00f, 0.38f};
+    case GunClass::Heavy:
+      return {0.9f, 2100, 0.130f, 95, 35, 0.120f, 0.60f, 0.28f};
+  }
+  return {0.5f, 3000, 0.08f, 150, 60, 0.06f, 0.6f, 0.1f};
+}
+
+// Adds delayed, darkened copies: the shot reflected by walls at two distances.
+void addEcho(std::vector<float>& out, float rate, float gain, float firstDelay) {
+  if (gain <= 0.0f) return;
+  const float delays[] = {firstDelay, firstDelay * 2.3f, firstDelay * 3.9f};
+  const float gains[] = {gain, gain * 0.5f, gain * 0.22f};
+  std::vector<float> dry = out;
+  for (int k = 0; k < 3; ++k) {
+    auto d = static_cast<std::size_t>(delays[k] * rate);
+    Biquad lp(Shape::LowPass, 1800.0f - 400.0f * static_cast<float>(k), 0.7f, rate);
+    for (std::size_t i = d; i < out.size(); ++i) out[i] += gains[k] * lp.process(dry[i - d]);
+  }
+}
+
+}  // namespace
+
+SfxSynth::SfxSynth(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 22050) {}
+
+std::vector<float> SfxSynth::buffer(float seconds) const {
+  return std::vector<float>(static_cast<std::size_t>(std::fmax(seconds, 0.01f) * rate_), 0.0f);
+}
+
+void SfxSynth::addClick(std::vector<float>& out, float at, float freq, float decay, float gain,
+                        std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  Biquad bp(Shape::BandPass, freq, 6.0f, r);
+  auto start = static_cast<std::size_t>(std::fmax(at, 0.0f) * r);
+  auto len = static_cast<std::size_t>(decay * 8.0f * r);
+  float env = 1.0f, k = decayFactor(decay, r), phase = 0.0f, ring = freq * 1.37f / r;
+  for (std::size_t i = 0; i < len && start + i < out.size(); ++i) {
+    float noise = bp.process(rng.bipolar()) * 3.0f;
+    out[start + i] += gain * env * (noise + 0.35f * sineTurns(phase));
+    phase += ring;
+    env *= k;
+  }
+}
+
+std::vector<float> SfxSynth::gunshot(GunClass gun, std::uint64_t seed) const {
+  const GunRecipe g = recipeFor(gun);
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  std::vector<float> out = buffer(g.seconds);
+  Biquad crackHp(Shape::HighPass, 2500.0f, 0.7f, r);
+  Biquad blastLp1(Shape::LowPass, g.blastCutoff, 0.8f, r);
+  Biquad blastLp2(Shape::LowPass, g.blastCutoff * 1.3f, 0.7f, r);
+  float crackEnv = g.crackGain, crackK = decayFactor(0.004f, r);
+  float blastEnv = 1.0f, blastK = decayFactor(g.blastTau, r);
+  float bodyEnv = 1.0f, bodyK = decayFactor(g.bodyTau, r);
+  float phase = 0.0f;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    float t = static_cast<float>(i) / r;
+    float attack = clamp01(t / 0.0012f);
+    float crack = crackHp.process(rng.bipolar()) * crackEnv;
+    float blast = blastLp2.process(blastLp1.process(rng.bipolar())) * blastEnv * attack;
+    float f = g.bodyTo + (g.bodyFrom - g.bodyTo) * std::exp(-t / 0.03f);
+    float body = sineTurns(phase) * bodyEnv * attack;
+    phase += f / r;
+    out[i] = crack + 1.6f * blast + 0.9f * body;
+    crackEnv *= crackK;
+    blastEnv *= blastK;
+    bodyEnv *= bodyK;
+  }
+  for (float& s : out) s = softClip(1.8f * s);
+  addEcho(out, r, g.echo, rng.range(0.07f, 0.11f));
+  if (gun == GunClass::Shotgun) addClick(out, 0.42f, 1500.0f, 0.012f, 0.25f, seed + 1);
+  normalizePeak(out, 0.9f);
+  return out;
+}
+
+std::vector<float> SfxSynth::reload(std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  std::vector<float> out = buffer(1.0f);
+  // Magazine out, the magazine sliding, magazine in (two clicks and a knock), bolt back and home.
+  addClick(out, 0.05f, 2600.0f, 0.008f, 0.6f, seed + 1);
+  Biquad slide(Shape::BandPass, 1300.0f, 2.0f, r);
+  for (std::size_t i = static_cast<std::size_t>(0.12f * r);
+       i < static_cast<std::size_t>(0.3f * r) && i < out.size(); ++i) {
+    float t = static_cast<float>(i) / r - 0.12f;
+    float env = std::sin(kPi * t / 0.18f);
+    out[i] += 0.25f * env * slide.process(rng.bipolar()) * 3.0f;
+  }
+  addClick(out, 0.46f, 1900.0f, 0.010f, 0.8f, seed + 2);
+  addClick(out, 0.49f, 3100.0f, 0.006f, 0.6f, seed + 3);
+  addClick(out, 0.50f, 240.0f, 0.030f, 0.5f, seed + 4);
+  addClick(out, 0.74f, 3400.0f, 0.007f, 0.7f, seed + 5);
+  addClick(out, 0.86f + rng.range(0.0f, 0.02f), 4200.0f, 0.006f, 0.9f, seed + 6);
+  normalizePeak(out, 0.8f);
+  return out;
+}
+
+std::vector<float> SfxSynth::emptyClick(std::uint64_t seed) const {
+  std::vector<float> out = buffer(0.12f);
+  addClick(out, 0.0f, 3300.0f, 0.004f, 1.0f, seed + 1);
+  addClick(out, 0.028f, 1800.0f, 0.006f, 0.5f, seed + 2);
+  normalizePeak(out, 0.7f);
+  return out;
+}
+
+std::vector<float> SfxSynth::grenadeBlast(std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  std::vector<float> out = buffer(2.2f);
+  Biquad crackHp(Shape::HighPass, 1800.0f, 0.7f, r);
+  Biquad roar(Shape::LowPass, 1500.0f, 0.7f, r);
+  Biquad debris(Shape::BandPass, 2800.0f, 3.0f, r);
+  float phase = 0.0f;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    float t = static_cast<float>(i) / r;
+    float attack = clamp01(t / 0.002f);
+    if (i % 128 == 0) roar.set(Shape::LowPass, 180.0f + 1600.0f * std::exp(-t / 0.25f), 0.7f, r);
+    float crack = crackHp.process(rng.bipolar()) * std::exp(-t / 0.012f);
+    float rumble = roar.process(rng.bipolar()) * std::exp(-t / 0.55f) * attack;
+    float f = 28.0f + 55.0f * std::exp(-t / 0.12f);
+    float boom = sineTurns(phase) * std::exp(-t / 0.45f) * attack;
+    phase += f / r;
+    // Falling debris: sparse grains thinning out over a second and a half.
+    float density = 0.004f * std::exp(-t / 0.6f) * (t > 0.15f ? 1.0f : 0.0f);
+    float grain = rng.uniform() < density ? rng.bipolar() * 4.0f : 0.0f;
+    out[i] = 0.8f * crack + 2.2f * rumble + 1.2f * boom + 0.3f * debris.process(grain);
+  }
+  for (float& s : out) s = softClip(1.6f * s);
+  addEcho(out, r, 0.3f, 0.16f);
+  normalizePeak(out, 0.92f);
+  return out;
+}
+
+void SfxSynth::addVocal(std::vector<float>& out, const Vocal& v, std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  auto start = static_cast<std::size_t>(std::fmax(v.start, 0.0f) * r);
+  auto len = static_cast<std::size_t>(v.duration * r);
+  Biquad f1(Shape::BandPass, v.formant1, 5.0f, r);
+  Biquad f2(Shape::BandPass, v.formant2, 6.0f, r);
+  Biquad breath(Shape::BandPass, 1600.0f, 1.2f, r);
+  Biquad body(Shape::LowPass, 900.0f, 0.7f, r);
+  float phase = 0.0f, subPhase = 0.0f, jitter = 0.0f;
+  float gurglePhase = 0.0f, gurgleRate = rng.range(14.0f, 24.0f);
+  float vibratoRate = rng.range(4.0f, 6.5f), wobbleRate = rng.range(1.5f, 3.5f);
+  for (std::size_t i = 0; i < len && start + i < out.size(); ++i) {
+    float t = static_cast<float>(i) / r;
+    float u = t / v.duration;
+    if (i % 64 == 0) {
+      // The mouth opens and closes over the line.
+      float open = std::sin(kPi * u);
+      f1.set(Shape::BandPass, v.formant1 * (0.8f + 0.35f * open * v.formantDrift), 5.0f, r);
+      f2.set(Shape::BandPass, v.formant2 * (0.9f + 0.2f * open * v.formantDrift), 6.0f, r);
+      jitter = clampf(jitter + rng.bipolar() * 0.02f, -0.06f, 0.06f);
+    }
+    float f0 = (v.pitchFrom + (v.pitchTo - v.pitchFrom) * u) *
+               (1.0f + jitter + 0.02f * sineTurns(t * vibratoRate));
+    float dt = f0 / r;
+    float src = sawBlep(phase, dt) + 0.45f * sineTurns(subPhase);
+    phase += dt;
+    if (phase >= 1.0f) phase -= 1.0f;
+    subPhase += dt * 0.5f;
+    float noise = rng.bipolar();
+    float voiced = src * (1.0f - 0.5f * v.rasp) + noise * v.rasp * 0.6f;
+    float shaped = 2.2f * f1.process(voiced) + 1.4f * f2.process(voiced) +
+                   0.5f * body.process(src) + 0.4f * v.rasp * breath.process(noise);
+    float env = clamp01(t / v.attack) * clamp01((v.duration - t) / v.release) *
+                (0.8f + 0.2f * sineTurns(t * wobbleRate));
+    float gurgle = 1.0f - v.tremolo * 0.5f * (1.0f + sineTurns(gurglePhase));
+    gurglePhase += gurgleRate / r;
+    out[start + i] += v.gain * softClip(v.drive * shaped) * env * gurgle;
+  }
+}
+
+std::vector<float> SfxSynth::zombieGroan(std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  Vocal v;
+  v.duration = rng.range(1.2f, 1.8f);
+  v.pitchFrom = rng.range(85.0f, 115.0f);
+  v.pitchTo = v.pitchFrom * rng.range(0.7f, 0.9f);
+  v.formant1 = rng.range(480.0f, 680.0f);
+  v.formant2 = rng.range(950.0f, 1250.0f);
+  v.rasp = rng.range(0.25f, 0.45f);
+  v.drive = rng.range(1.5f, 2.5f);
+  v.attack = rng.range(0.12f, 0.3f);
+  v.release = 0.4f;
+  v.tremolo = rng.range(0.0f, 0.3f);
+  std::vector<float> out = buffer(v.duration + 0.05f);
+  addVocal(out, v, seed + 1);
+  normalizePeak(out, 0.85f);
+  return out;
+}
+
+std::vector<float> SfxSynth::zombieAlert(std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  Vocal v;
+  v.duration = rng.range(0.9f, 1.25f);
+  v.pitchFrom = rng.range(170.0f, 230.0f);
+  v.pitchTo = v.pitchFrom * rng.range(1.15f, 1.4f);
+  v.formant1 = rng.range(750.0f, 900.0f);
+  v.formant2 = rng.range(1300.0f, 1600.0f);
+  v.formantDrift = 1.5f;
+  v.rasp = rng.range(0.5f, 0.7f);
+  v.drive = rng.range(3.0f, 4.0f);
+  v.attack = 0.05f;
+  v.release = 0.35f;
+  std::vector<float> out = buffer(v.duration + 0.05f);
+  addVocal(out, v, seed + 1);
+  normalizePeak(out, 0.9f);
+  return out;
+}
+
+std::vector<float> SfxSynth::zombieTaunt(std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  int grunts = 3 + rng.below(2);
+  float t = 0.02f;
+  std::vector<float> out = buffer(1.6f);
+  for (int k = 0; k < grunts; ++k) {
+    Vocal v;
+    v.start = t;
+    v.duration = rng.range(0.16f, 0.3f);
+    v.pitchFrom = rng.range(100.0f, 145.0f);
+    v.pitchTo = v.pitchFrom * rng.range(0.75f, 1.05f);
+    v.formant1 = rng.range(520.0f, 760.0f);
+    v.formant2 = rng.range(1000.0f, 1350.0f);
+    v.rasp = 0.45f;
+    v.drive = 2.5f;
+    v.attack = 0.03f;
+    v.release = 0.08f;
+    v.gain = rng.range(0.7f, 1.0f);
+    addVocal(out, v, seed + 10 + static_cast<std::uint64_t>(k));
+    t += v.duration + rng.range(0.07f, 0.16f);
+  }
+  out.resize(
+      std::min(out.size(), static_cast<std::size_t>((t + 0.05f) * static_cast<float>(rate_))));
+  normalizePeak(out, 0.85f);
+  return out;
+}
+
+std::vector<float> SfxSynth::zombieDeath(std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  Vocal v;
+  v.duration = rng.range(1.1f, 1.5f);
+  v.pitchFrom = rng.range(120.0f, 150.0f);
+  v.pitchTo = rng.range(45.0f, 60.0f);
+  v.formant1 = rng.range(550.0f, 700.0f);
+  v.formant2 = rng.range(900.0f, 1100.0f);
+  v.rasp = 0.4f;
+  v.drive = 2.0f;
+  v.attack = 0.04f;
+  v.release = 0.7f;
+  v.tremolo = 0.6f;
+  std::vector<float> out = buffer(v.duration + 0.05f);
+  addVocal(out, v, seed + 1);
+  normalizePeak(out, 0.85f);
+  return out;
+}
+
+std::vector<float> SfxSynth::footstep(std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  std::vector<float> out = buffer(0.22f);
+  Biquad thudLp(Shape::LowPass, rng.range(500.0f, 900.0f), 0.8f, r);
+  float thumpFreq = rng.range(55.0f, 80.0f), phase = 0.0f;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    float t = static_cast<float>(i) / r;
+    float attack = clamp01(t / 0.003f);
+    float thump = sineTurns(phase) * std::exp(-t / 0.025f);
+    phase += thumpFreq * (1.0f + 0.5f * std::exp(-t / 0.01f)) / r;
+    float scuff = thudLp.process(rng.bipolar()) * std::exp(-t / 0.035f);
+    out[i] = attack * (0.9f * thump + 1.4f * scuff);
+  }
+  // Grit under the sole.
+  int grains = 3 + rng.below(4);
+  for (int k = 0; k < grains; ++k)
+    addClick(out, rng.range(0.005f, 0.07f), rng.range(1800.0f, 3500.0f), 0.003f,
+             rng.range(0.05f, 0.15f), seed + 20 + static_cast<std::uint64_t>(k));
+  normalizePeak(out, 0.7f);
+  return out;
+}
+
+std::vector<float> SfxSynth::headshot(std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  std::vector<float> out = buffer(0.75f);
+  Biquad splat(Shape::BandPass, 700.0f, 1.5f, r);
+  // A bell over the impact: partials of a struck metal plate tell the player at once.
+  const float base = 1250.0f;
+  const float ratios[] = {1.0f, 2.76f, 5.40f};
+  const float gains[] = {1.0f, 0.45f, 0.2f};
+  float phases[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    float t = static_cast<float>(i) / r;
+    float hit = splat.process(rng.bipolar()) * 3.0f * std::exp(-t / 0.05f) +
+                sineTurns(t * 90.0f) * std::exp(-t / 0.04f);
+    float bell = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+      bell += gains[k] * sineTurns(phases[k]) * std::exp(-t / (0.35f / ratios[k]));
+      phases[k] += base * ratios[k] / r;
+    }
+    float bellOn = clamp01((t - 0.02f) / 0.002f);
+    out[i] = 0.8f * hit + 0.6f * bell * bellOn;
+  }
+  normalizePeak(out, 0.85f);
+  return out;
+}
+
+std::vector<float> SfxSynth::buttonTap(std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  std::vector<float> out = buffer(0.09f);
+  float f = rng.range(880.0f, 920.0f);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    float t = static_cast<float>(i) / r;
+    float env = clamp01(t / 0.001f) * std::exp(-t / 0.018f);
+    out[i] = env * (sineTurns(t * f) + 0.3f * sineTurns(t * f * 2.0f));
+  }
+  normalizePeak(out, 0.6f);
+  return out;
+}
+
+}  // namespace ql
