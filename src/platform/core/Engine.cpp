@@ -373,7 +373,7 @@ void Engine::runStarts() {
     if (!c) continue;
     c->startQueued_ = false;
     if (c->started_ || c->destroyed_) continue;
-    if (!c->isActiveAndEnabled() || !c->owner_->live()) continue;  // queued again on enable
+    if (!c->isActiveAndEnabled() || !c->owner_->live() || c->owner_->destroyPending()) continue;  // queued again on enable
     c->started_ = true;
     c->Start();
   }
