@@ -1,0 +1,132 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/render/RenderLog.h"
+
+namespace ql {
+
+Renderer::Renderer() : settings_(ql::qualitySettings(Quality::High)) { font_.load(kDefaultFontPath); }
+
+Renderer::~Renderer() = default;
+
+MeshId Renderer::primitiveMesh(PrimitiveShape shape) {
+  int i = static_cast<int>(shape);
+  if (i < 0 || i >= kPrimitiveShapeCount) return kInvalidId;
+  if (primitives_[i] == kInvalidId) primitives_[i] = createMesh(MeshBuilder::primitive(shape));
+  return primitives_[i];
+}
+
+MeshId Renderer::createMesh(const MeshData& mesh) {
+  if (!mesh.valid() || mesh.indices.empty()) {
+    renderLog("mesh rejected: it has no triangles or an index past its vertices");
+    return kInvalidId;
+  }
+  meshes_.push_back({mesh.boundingRadius(), static_cast<std::uint32_t>(mesh.triangleCount())});
+  meshIndices_.push_back(static_cast<std::uint32_t>(mesh.indices.size()));
+  MeshId id = static_cast<MeshId>(meshes_.size());
+  onMeshCreated(id, mesh);
+  return id;
+}
+
+std::uint32_t Renderer::meshIndexCount(MeshId id) const {
+  return id != kInvalidId && id <= meshIndices_.size() ? meshIndices_[id - 1] : 0;
+}
+
+MaterialId Renderer::createMaterial(const MaterialDesc& m) {
+  materials_.push_back(m);
+  blended_.push_back(m.color.a < 1.0f);
+  return static_cast<MaterialId>(materials_.size());
+}
+
+bool Renderer::updateMaterial(MaterialId id, const MaterialDesc& m) {
+  if (id == kInvalidId || id > materials_.size()) return false;
+  materials_[id - 1] = m;
+  blended_[id - 1] = m.color.a < 1.0f;
+  return true;
+}
+
+const MaterialDesc* Renderer::material(MaterialId id) const {
+  return id != kInvalidId && id <= materials_.size() ? &materials_[id - 1] : nullptr;
+}
+
+TextureId Renderer::createTexture(const Bitmap& image) {
+  if (image.empty()) {
+    renderLog("texture rejected: the image is empty");
+    return kInvalidId;
+  }
+  TextureId id = ++textureCount_;
+  onTextureCreated(id, image);
+  return id;
+}
+
+TextureId Renderer::loadTexture(const std::string& path) {
+  std::string error;
+  std::optional<Bitmap> img = Bitmap::load(path, error);
+  if (!img) {
+    renderLog(error);
+    return kInvalidId;
+  }
+  return createTexture(*img);
+}
+
+void Renderer::setQuality(Quality q) {
+  quality_ = q;
+  settings_ = ql::qualitySettings(q);
+}
+
+void Renderer::render(const FrameDesc& frame) {
+  plan_.clear();
+  float aspect = height() > 0 ? static_cast<float>(width()) / static_cast<float>(height()) : 1.0f;
+  batcher_.build(frame, settings_, aspect, meshes_, blended_, plan_);
+  overlay_.build(
+      frame.overlay, font_, [this](TextureId t) { return validTexture(t); }, plan_);
+  if (batcher_.invalidItems() > 0 && !invalidLogged_) {
+    renderLog("draw items name a mesh or material that was never created; they are skipped");
+    invalidLogged_ = true;
+  }
+
+  // What the drawing backend will issue, counted here so every backend reports the same.
+  RenderStats s;
+  s.drawCalls = 1;  // the sky (or the clear colour, counted alike so totals stay comparable)
+  for (const DrawBatch& b : plan_.batches) {
+    ++s.drawCalls;
+    ++s.batches;
+    s.instances += b.instanceCount;
+    s.triangles += static_cast<std::uint64_t>(meshes_[b.mesh - 1].triangles) * b.instanceCount;
+  }
+  for (const auto* list : {&plan_.alphaParticles, &plan_.additiveParticles})
+    if (!list->empty()) {
+      ++s.drawCalls;
+      s.particles += static_cast<std::uint32_t>(list->size());
+      s.triangles += list->size() * 2;
+    }
+  for (const auto* list : {&plan_.depthLines, &plan_.topLines})
+    if (!list->empty()) {
+      ++s.drawCalls;
+      s.lines += static_cast<std::uint32_t>(list->size() / 2);
+    }
+  for (const OverlayBatch& b : plan_.overlayBatches)
+    if (b.vertexCount > 0) {
+      ++s.drawCalls;
+      s.overlayQuads += b.vertexCount / 6;
+      s.triangles += b.vertexCount / 3;
+    }
+  s.culled = plan_.culled;
+  s.invalid = batcher_.invalidItems();
+  s.pointLights = static_cast<std::uint32_t>(plan_.lights.size());
+  stats_ = s;
+
+  drawPlan(frame, plan_);
+}
+
+bool Renderer::saveScreenshot(const std::string& path) {
+  Bitmap img;
+  if (!readPixels(img)) return false;
+  std::string error;
+  if (!img.savePng(path, error)) {
+    renderLog(error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ql
