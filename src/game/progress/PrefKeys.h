@@ -27,6 +27,9 @@ inline constexpr std::string_view FirstTime = "FirstTime";
 inline constexpr std::string_view SpinCounter = "SpinCounter";
 inline constexpr std::string_view wAmmo12 = "wAmmo12";
 inline constexpr std::string_view wAmmo13 = "wAmmo13";
+// Added by us: 0 = looking up moves the view up (default), 1 = inverted vertical look. Written by
+// the settings panel; the player camera reads it.
+inline constexpr std::string_view InvertY = "InvertY";
 
 // Per-gun keys: the gun number in plain decimal (no sign, no leading zeros) and a fixed text,
 // with no separator: gunKey(3, "Damage") is "3Damage", gunKey(13, "Damage") is "13Damage".
