@@ -1,0 +1,150 @@
+#include "game/level/LevelDirector.h"
+
+#include "game/level/GamePlayUIManager.h"
+#include "game/level/LevelHandler.h"
+#include "game/progress/PrefKeys.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+
+namespace ql {
+
+namespace {
+// Slack for comparing two game times that were summed along different roads.
+constexpr double kSameInstant = 1e-6;
+constexpr double kNoEnd = std::numeric_limits<double>::infinity();
+}  // namespace
+
+void LevelDirector::Awake() {
+  MapScheduleLoad load = loadMapSchedule(engine().assetsDir() + "/" + levelTable, map_);
+  if (!load.error.empty()) logLine(load.error + "; this map spawns nothing");
+  schedule_ = std::move(load.schedule);
+}
+
+int LevelDirector::currentLevel() const { return prefs().getInt(keys::CurrentLevel); }
+
+bool LevelDirector::waitsForBriefing(int level) const {
+  return schedule_ && schedule_->briefingLevel && *schedule_->briefingLevel == level;
+}
+
+void LevelDirector::OnEnable() {
+  if (enabledOnce_) return;
+  enabledOnce_ = true;
+  if (!waitsForBriefing(currentLevel())) levelstart();
+  setAlert(false);
+}
+
+void LevelDirector::Update() {
+  if (waitsForBriefing(currentLevel())) {
+    LevelHandler* briefing = LevelHandler::instance.get();
+    if (briefing && briefing->levelstart) {
+      levelstart();
+      briefing->levelstart = false;
+    }
+  }
+  // Every frame, so the HUD stays hidden whatever turns it back on.
+  const GamePlayUIManager* ui = GamePlayUIManager::instance.get();
+  if (ui && (ui->iscomplete || ui->isfail))
+    if (GameObject* hud = playerUI.get()) hud->setActive(false);
+}
+
+void LevelDirector::setAlert(bool on) {
+  const GamePlayUIManager* ui = GamePlayUIManager::instance.get();
+  GameObject* banner = ui ? ui->alert_text.get() : nullptr;
+  if (Animator* a = banner ? banner->getComponent<Animator>() : nullptr) a->SetBool("IsAlert", on);
+}
+
+void LevelDirector::levelstart() {
+  if (!schedule_) return;
+  StartCoroutine(levelStartRoutine(), "levelstart");
+}
+
+void LevelDirector::startWave(float period, float length) {
+  waveEndsAt_ = time().time + length;
+  InvokeRepeating("zombiespowner", 0.0f, period);
+}
+
+Routine LevelDirector::levelStartRoutine() {
+  // The table cannot change while the scene runs, so one copy serves the whole routine.
+  const MapSchedule s = *schedule_;
+  if (const FirstLevelWave* first = s.firstLevelFor(currentLevel())) {
+    logLine(first->logLine);
+    co_await waitSeconds(0);
+    startWave(first->period, first->duration);
+    co_await waitSeconds(first->duration);
+    Invoke("stopspowning_fn", 0);
+    co_return;
+  }
+  if (!s.startLogLine.empty()) logLine(s.startLogLine);
+  co_await waitSeconds(0);
+  // The first wave runs until the stop after the boss step; its end is set there.
+  waveEndsAt_ = kNoEnd;
+  InvokeRepeating("zombiespowner", 0.0f, s.period);
+  co_await waitSeconds(s.firstWaveToBoss);
+  if (const std::vector<float>* delays = s.bossDelays(currentLevel())) {
+    if (s.bossStepLog) logLine("ZombieBossSpowner");
+    for (float d : *delays) Invoke("ZombieBossSpowner", d);
+  }
+  waveEndsAt_ = time().time + s.bossToStop;
+  co_await waitSeconds(s.bossToStop);
+  Invoke("stopspowning_fn", 0);
+  co_await waitSeconds(s.quiet);
+  setAlert(true);
+  co_await waitSeconds(kAlertSeconds);
+  setAlert(false);
+  co_await waitSeconds(kAfterAlertSeconds);
+  startWave(s.period, s.secondWave);
+  co_await waitSeconds(s.secondWave);
+  Invoke("stopspowning_fn", 0);
+}
+
+bool LevelDirector::spawn(size_t templateIndex, const Ref<GameObject>* tmpl, size_t at, size_t facing) {
+  const GameObject* original = nullptr;
+  if (tmpl) {
+    original = tmpl->get();
+  } else if (templateIndex < Zombie.size()) {
+    original = Zombie[templateIndex].get();
+  }
+  const GameObject* point = at < spowners.size() ? spowners[at].get() : nullptr;
+  const GameObject* face = facing < spowners.size() ? spowners[facing].get() : nullptr;
+  if (!original || !point || !face) return false;
+  return engine().instantiate(*original, point->transform().position(), face->transform().rotation()) !=
+         nullptr;
+}
+
+void LevelDirector::zombiespowner() {
+  // A pass that falls due at the very instant its wave is stopped does not run: a wave of length
+  // L with period P makes its passes at 0, P, 2P, ... strictly before L, whichever of the pass
+  // and the stop the engine happens to reach first in that frame.
+  if (time().time + kSameInstant >= waveEndsAt_) return;
+  if (!schedule_) return;
+  const int n = schedule_->poolSize(currentLevel());
+  if (n <= 0) return;  // no entry for this level on this map
+  for (size_t i = 0; i < spowners.size(); ++i) {
+    if (i < static_cast<size_t>(kOrdinaryPoints)) {
+      if (!spawn(static_cast<size_t>(random().range(0, n)), nullptr, i, i)) return;
+    } else if (schedule_->crawlers) {
+      if (!spawn(0, &CrowlingZombie, i, i)) return;
+    }
+  }
+}
+
+void LevelDirector::ZombieBossSpowner() {
+  if (!schedule_) return;
+  if (schedule_->bossWaveLog) logLine("ZombieBossSpowner");
+  const int points = schedule_->bossSpawnPoints;
+  for (int index : schedule_->bossTemplates) {
+    const int p = random().range(0, points);
+    const int q = random().range(0, points);
+    if (!spawn(static_cast<size_t>(index), nullptr, static_cast<size_t>(p), static_cast<size_t>(q))) return;
+  }
+}
+
+// The stop wins a tie: a spawn pass that falls due at the very instant of the stop does not run
+// (see zombiespowner), although the stop itself lands through the timed calls a frame later.
+void LevelDirector::stopspowning_fn() {
+  CancelInvoke("zombiespowner");
+  CancelInvoke("ZombieBossSpowner");
+  waveEndsAt_ = kNoEnd;
+}
+
+}  // namespace ql
