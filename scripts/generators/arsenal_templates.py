@@ -1,5 +1,6 @@
 import json, re
-ROOT='/work/main/assets'
+import os
+ROOT=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
 guns = [
  # name, price, accuracy, reload, magzine, ammo, category
