@@ -1,6 +1,10 @@
 #pragma once
 // An animator's parameters as the game sets them: integers, floats, booleans and triggers. A
 // trigger stays set until a transition of the controller consumes it (or ResetTrigger).
+// With a controller (assets/anim/<controller>.json) the animator also runs its state machine
+// every frame on game time: the current state, its normalized time (cycles played, growing past
+// 1) and the cross-fade from the previous state, which the pose components read.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -8,6 +12,17 @@
 #include "platform/core/Component.h"
 
 namespace ql {
+
+struct AnimatorController;
+
+struct AnimatorStateInfo {
+  std::string name;  // empty without a controller
+  std::string pose;
+  float normalizedTime = 0;
+  float length = 1;
+  bool loop = true;
+  bool IsName(std::string_view n) const { return name == n; }
+};
 
 class Animator : public Component {
  public:
@@ -27,16 +42,45 @@ class Animator : public Component {
   // Consumes a set trigger (for the controller's transitions); true when it was set.
   bool consumeTrigger(std::string_view name);
 
+  void Update() override;
+
+  // Layer 0 is the only layer; other layers read as the same.
+  AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+  const std::string& currentStateName() const;
+  // Jumps to a state at once, without a cross-fade. False for a state the controller lacks.
+  bool Play(std::string_view state, float normalizedTime = 0);
+  // The state being faded out and how far the fade has come (1 = done, no previous state).
+  AnimatorStateInfo previousStateInfo() const;
+  float fadeWeight() const;
+
+  // Advances the state machine by dt seconds of game time (Update does this every frame).
+  void advance(float dt);
+  // Uses this controller instead of loading the named asset (tests, tools).
+  void setController(std::shared_ptr<const AnimatorController> c);
+  const AnimatorController* loadedController();
+
  private:
   template <class M, class V>
   static V get(const M& m, std::string_view k, V def) {
     auto it = m.find(std::string(k));
     return it == m.end() ? def : it->second;
   }
+  bool conditionsHold(int transition) const;
+  void enter(int state, float fadeDuration);
+  AnimatorStateInfo infoOf(int state, float time) const;
+
   std::unordered_map<std::string, int> ints_;
   std::unordered_map<std::string, float> floats_;
   std::unordered_map<std::string, bool> bools_;
   std::unordered_map<std::string, bool> triggers_;
+
+  std::shared_ptr<const AnimatorController> controller_;
+  bool controllerLooked_ = false;
+  int state_ = -1;
+  float stateTime_ = 0;  // seconds in the current state (scaled by the state's speed)
+  int previous_ = -1;
+  float previousTime_ = 0;
+  float fade_ = 0, fadeDuration_ = 0;
 };
 
 }  // namespace ql

@@ -1,0 +1,77 @@
+#include "platform/kit/GrenadeProjectile.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/kit/BodyDamage.h"
+#include "platform/kit/KitAudio.h"
+#include "platform/kit/PlayerVitals.h"
+#include "platform/physics/Physics.h"
+
+namespace ql {
+
+void GrenadeProjectile::launch() { explodeAt_ = time().time + fuseTime; }
+
+void GrenadeProjectile::Update() {
+  if (exploded) return;
+  if (explodeAt_ > 1e29) launch();
+  const float dt = time().deltaTime;
+  if (!resting_ && dt > 0) {
+    velocity.y -= gravity * dt;
+    const Vec3 p = transform().position();
+    const Vec3 step = velocity * dt;
+    const float len = step.length();
+    if (len > 1e-6f) {
+      // Characters do not stop a grenade; only the level does (layer 0).
+      if (auto hit = Physics::Raycast(engine(), p, step, len, Physics::layerBit(0))) {
+        transform().setPosition(hit->point + hit->normal * 0.05f);
+        resting_ = true;
+        velocity = {};
+      } else {
+        transform().setPosition(p + step);
+      }
+    }
+  }
+  if (time().time >= explodeAt_) Explode();
+}
+
+void GrenadeProjectile::Explode() {
+  if (exploded) return;
+  exploded = true;
+  const Vec3 c = transform().position();
+  KitAudio::playAt(gameObject(), explosionSound, 1.0f);
+  blast(engine(), c, radius, damage, force, attacker.get());
+  engine().destroy(gameObject(), 1.0f);  // the sound plays out
+}
+
+void GrenadeProjectile::blast(Engine& e, Vec3 centre, float radius, float damage, float force, GameObject* attacker) {
+  if (!(radius > 0)) return;
+  const bool byPlayer = attacker && PlayerVitals::instance && attacker == &PlayerVitals::instance->gameObject();
+  std::vector<Ref<BodyDamage>> bodies;
+  for (BodyDamage* b : e.findObjectsOfType<BodyDamage>()) bodies.emplace_back(b);
+  for (auto& r : bodies) {
+    BodyDamage* b = r.get();
+    if (!b) continue;
+    const Vec3 p = b->transform().position();
+    const float d = distance(p, centre);
+    if (d >= radius) continue;
+    b->ApplyDamage(damage * (1.0f - d / radius), (p - centre).normalized(), centre, attacker, byPlayer, true, nullptr,
+                   force);
+  }
+  if (PlayerVitals* v = PlayerVitals::instance.get()) {
+    const float d = distance(v->transform().position(), centre);
+    if (d < radius) v->ApplyDamage(damage * (1.0f - d / radius), attacker, false, true);
+  }
+}
+
+QL_REFLECT(GrenadeProjectile) {
+  t.field("velocity", &GrenadeProjectile::velocity);
+  t.field("gravity", &GrenadeProjectile::gravity);
+  t.field("fuseTime", &GrenadeProjectile::fuseTime);
+  t.field("radius", &GrenadeProjectile::radius);
+  t.field("damage", &GrenadeProjectile::damage);
+  t.field("force", &GrenadeProjectile::force);
+  t.field("explosionSound", &GrenadeProjectile::explosionSound);
+  t.method("Explode", &GrenadeProjectile::Explode);
+}
+
+}  // namespace ql

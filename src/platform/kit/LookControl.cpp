@@ -1,0 +1,47 @@
+#include "platform/kit/LookControl.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/kit/InputState.h"
+#include "platform/kit/PlayerVitals.h"
+
+namespace ql {
+
+void LookControl::Start() {
+  if (!input)
+    if (PlayerVitals* v = PlayerVitals::instance.get()) input = v->getComponent<InputState>();
+  rotationX = transform().eulerAngles().y;
+}
+
+void LookControl::AddRecoil(float pitchDeg, float yawDeg) {
+  recoilY += pitchDeg;
+  recoilX += yawDeg;
+}
+
+void LookControl::Update() {
+  const float dt = time().deltaTime;
+  if (dt <= 0) return;
+  InputState* in = input.get();
+  horizontalDelta = in ? in->lookX * sensitivityX : 0.0f;
+  rotationX += horizontalDelta;
+  if (in) rotationY = clampf(rotationY + in->lookY * sensitivityY, minimumY, maximumY);
+  const float k = clamp01(recoilReturnSpeed * dt);
+  recoilX -= recoilX * k;
+  recoilY -= recoilY * k;
+  xQuat = Quat::angleAxis(rotationX + recoilX, Vec3::up());
+  yQuat = Quat::angleAxis(-(rotationY + recoilY), Vec3::right());
+  if (!thirdPerson) transform().setRotation((originalRotation * xQuat * yQuat).normalized());
+  if (GameObject* p = playerObj.get()) p->transform().setRotation(Quat::angleAxis(rotationX, Vec3::up()));
+}
+
+QL_REFLECT(LookControl) {
+  t.field("input", &LookControl::input);
+  t.field("playerObj", &LookControl::playerObj);
+  t.field("sensitivityX", &LookControl::sensitivityX);
+  t.field("sensitivityY", &LookControl::sensitivityY);
+  t.field("minimumY", &LookControl::minimumY);
+  t.field("maximumY", &LookControl::maximumY);
+  t.field("recoilReturnSpeed", &LookControl::recoilReturnSpeed);
+}
+
+}  // namespace ql

@@ -1,0 +1,5 @@
+#include "KitFixture.h"
+
+namespace ql {
+QL_REFLECT(TestAgent) { reflectNpcAgentFields(t); }
+}  // namespace ql
