@@ -255,7 +255,10 @@ struct GunTableParser {
       if (r > 0 && lv[r] <= lv[r - 1]) return fail("table, field \"levels\"", "levels must rise");
       LevelRow& row = t.levels_[r];
       row.level = lv[r];
-      std::string i = "[" + std::to_string(r) + "]";
+      // Built in steps: GCC 12 at -O3 reports a false -Wrestrict on "[" + to_string(r) + "]".
+      std::string i = "[";
+      i += std::to_string(r);
+      i += ']';
       if (!number(doc["aimDirRecoilIncrease"][r], "table, field \"aimDirRecoilIncrease\"" + i, 0.0, 1000.0,
                   row.aimDirRecoilIncrease) ||
           !number(doc["reloadTime"][r], "table, field \"reloadTime\"" + i, 0.01, 60.0, row.reloadTime))
