@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/level/GameManager.h"
-#include "game/level/WebAddress.h"
+#include "platform/core/WebAddress.h"
 #include "game/progress/MyCoinManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/Saturating.h"
@@ -233,7 +233,7 @@ void GamePlayUIManager::FiveStar_click() {
 
 void GamePlayUIManager::Rate_Us_Yes() {
   tap();
-  if (isWebAddress(rateUsUrl)) {
+  if (isSafeWebAddress(rateUsUrl)) {
     engine().app().openURL(rateUsUrl);
   } else {
     logLine("Rate us: the store address is not a web address: \"" + rateUsUrl + "\"");

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/WebAddress.h"
+
 namespace ql {
 
 struct MenuLinks {
@@ -24,9 +26,5 @@ struct MenuLinksLoad {
 
 MenuLinksLoad parseMenuLinks(std::string_view json, std::string_view label);
 MenuLinksLoad loadMenuLinks(const std::string& path);
-
-// http:// or https:// followed by a host, printable ASCII only, no blanks, quotes, backslashes
-// or angle brackets, at most 2048 characters.
-bool isSafeWebAddress(std::string_view url);
 
 }  // namespace ql

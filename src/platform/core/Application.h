@@ -15,15 +15,18 @@ class Application {
   int targetFrameRate = -1;
   int sleepTimeout = kSleepSystem;
 
-  void openURL(const std::string& url);
+  // Opens a plain http/https address (see WebAddress.h); anything else is refused (false).
+  bool openURL(const std::string& url);
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   const std::vector<std::string>& openedURLs() const { return opened_; }
+  const std::vector<std::string>& refusedURLs() const { return refused_; }
   void setURLOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
 
  private:
   bool quitRequested_ = false;
   std::vector<std::string> opened_;
+  std::vector<std::string> refused_;
   std::function<void(const std::string&)> opener_;
 };
 
