@@ -1,11 +1,13 @@
 #pragma once
-// One run of the game: sets up the engine, saved progress, the ads SDK and the log, loads the
-// first scene and steps frames until the run is over.
+// One run of the game: sets up the engine, saved progress, the ads SDK, audio and the log, loads
+// the first scene, then plays it in a window (WindowLoop) or headless until the run is over.
 #include <string>
 
 #include "app/CommandLine.h"
 
 namespace ql {
+
+class Engine;
 
 class GameApp {
  public:
@@ -15,6 +17,9 @@ class GameApp {
   // $XDG_DATA_HOME/quarantine-line, else ~/.local/share/quarantine-line, else ./quarantine-line-data.
   static std::string defaultDataDir();
   static std::string assetsDir();
+
+ private:
+  int runHeadless(Engine& engine, const CommandLine& options);
 };
 
 }  // namespace ql

@@ -79,7 +79,7 @@ struct ScreenRect {
   constexpr bool operator==(const ScreenRect&) const = default;
 };
 
-enum class TextAlign { Left, Centre, Right };
+enum class OverlayAlign { Left, Centre, Right };
 
 struct OverlayItem {
   enum class Kind { Rect, Bitmap, Text };
@@ -92,7 +92,7 @@ struct OverlayItem {
   Vec2 uv0{0, 0}, uv1{1, 1};       // Bitmap only; v = 0 is the top row
   std::string text;                // Text only, UTF-8, '\n' starts a new line
   float textSize = 24;             // pixels, line height of the font
-  TextAlign align = TextAlign::Left;
+  OverlayAlign align = OverlayAlign::Left;
   float rotationDeg = 0;  // Rect and Bitmap, clockwise on screen about the rect's centre
   ScreenRect clip;        // w or h <= 0: not clipped
 
@@ -111,7 +111,7 @@ struct OverlayItem {
     return o;
   }
   static OverlayItem label(ScreenRect box, std::string utf8, float size, Color c,
-                           TextAlign a = TextAlign::Left) {
+                           OverlayAlign a = OverlayAlign::Left) {
     OverlayItem o;
     o.kind = Kind::Text;
     o.rect = box;

@@ -85,8 +85,8 @@ void OverlayBuilder::addText(const OverlayItem& item, FontAtlas& font, FramePlan
       width += font.glyph(codepoints_[i], size).advance;
     }
     float x = r.x;
-    if (item.align == TextAlign::Centre) x = r.x + (r.w - width) * 0.5f;
-    if (item.align == TextAlign::Right) x = r.x + r.w - width;
+    if (item.align == OverlayAlign::Centre) x = r.x + (r.w - width) * 0.5f;
+    if (item.align == OverlayAlign::Right) x = r.x + r.w - width;
     float baseline = std::round(top + font.ascent(size) + lineHeight * static_cast<float>(line));
     float pen = std::round(x);
     for (std::size_t i = start; i < end; ++i) {

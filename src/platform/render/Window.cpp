@@ -35,12 +35,15 @@ struct Window::Impl {
   GraphicsApi api = GraphicsApi::Gl33Core;
   bool quit = false;
   bool focus = true;
+  bool captured = false;
+  bool controllers = false;
   int nextHook = 1;
   std::vector<std::pair<int, EventHook>> hooks;
 
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
+    if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
@@ -185,5 +188,24 @@ bool Window::quitRequested() const { return impl_->quit; }
 void Window::clearQuitRequest() { impl_->quit = false; }
 bool Window::hasFocus() const { return impl_->focus; }
 void* Window::nativeWindow() const { return impl_->window; }
+
+bool Window::setMouseCaptured(bool on) {
+  if (on == impl_->captured) return true;
+  if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0) return false;
+  impl_->captured = on;
+  return true;
+}
+
+bool Window::mouseCaptured() const { return impl_->captured; }
+
+bool Window::startControllers(std::string& error) {
+  if (impl_->controllers) return true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    error = std::string("no game controllers: ") + SDL_GetError();
+    return false;
+  }
+  impl_->controllers = true;
+  return true;
+}
 
 }  // namespace ql

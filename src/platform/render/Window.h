@@ -54,6 +54,12 @@ class Window {
   void clearQuitRequest();
   bool hasFocus() const;
 
+  // Relative mouse mode: the pointer is hidden and held, and motion arrives as deltas (look).
+  bool setMouseCaptured(bool on);
+  bool mouseCaptured() const;
+  // Starts SDL's game-controller subsystem so the input layer sees pads (stopped with the window).
+  bool startControllers(std::string& error);
+
   void* nativeWindow() const;  // SDL_Window*, for the input layer (relative mouse mode, text input)
 
  private:

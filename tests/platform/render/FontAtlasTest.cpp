@@ -122,11 +122,11 @@ TEST_F(OverlayLayout, InvisibleItemsAddNothing) {
 TEST_F(OverlayLayout, AlignmentPlacesTextInItsBox) {
   const ScreenRect box{100, 0, 400, 40};
   float width = font.measure("Settings", 24).x;
-  build({OverlayItem::label(box, "Settings", 24, {1, 1, 1, 1}, TextAlign::Left)});
+  build({OverlayItem::label(box, "Settings", 24, {1, 1, 1, 1}, OverlayAlign::Left)});
   EXPECT_NEAR(minX(), 100, 4);
-  build({OverlayItem::label(box, "Settings", 24, {1, 1, 1, 1}, TextAlign::Right)});
+  build({OverlayItem::label(box, "Settings", 24, {1, 1, 1, 1}, OverlayAlign::Right)});
   EXPECT_NEAR(maxX(), 500, 4);
-  build({OverlayItem::label(box, "Settings", 24, {1, 1, 1, 1}, TextAlign::Centre)});
+  build({OverlayItem::label(box, "Settings", 24, {1, 1, 1, 1}, OverlayAlign::Centre)});
   EXPECT_NEAR((minX() + maxX()) / 2, 300, 4);
   EXPECT_NEAR(maxX() - minX(), width, 4);
 }

@@ -107,7 +107,7 @@ TEST_F(GlRendererTest, OverlayRectangleAndTextChangeTheirRegionsOnly) {
   Bitmap before = draw();
   frame.overlay.push_back(OverlayItem::filled({20, 20, 60, 40}, {1, 1, 0, 1}));
   frame.overlay.push_back(
-      OverlayItem::label({150, 180, 160, 40}, "Привет Ωμέγα", 24, {1, 1, 1, 1}, TextAlign::Centre));
+      OverlayItem::label({150, 180, 160, 40}, "Привет Ωμέγα", 24, {1, 1, 1, 1}, OverlayAlign::Centre));
   Bitmap after = draw();
   Bitmap::Mean rect = after.mean(25, 25, 50, 30);
   EXPECT_GT(rect.r, 240);

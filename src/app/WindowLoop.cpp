@@ -1,0 +1,277 @@
+#include "app/WindowLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "app/AdsOverlay.h"
+#include "game/level/GamePlayUIManager.h"
+#include "game/progress/PrefKeys.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/input/SdlInputBackend.h"
+#include "platform/input/TouchInput.h"
+#include "platform/kit/InputFrame.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Window.h"
+
+namespace ql {
+
+namespace {
+
+constexpr std::int64_t kMouse = TouchInput::kMouseFinger;
+
+bool isPress(InputEvent::Kind k) {
+  return k == InputEvent::Kind::MouseDown || k == InputEvent::Kind::FingerDown;
+}
+
+}  // namespace
+
+WindowLoop::WindowLoop(Engine& engine, std::unique_ptr<Window> window, std::unique_ptr<GlRenderer> renderer)
+    : engine_(engine),
+      window_(std::move(window)),
+      renderer_(std::move(renderer)),
+      scene_(std::make_unique<SceneRenderer>(*renderer_, engine.assetsDir())),
+      sdl_(std::make_unique<SdlInputBackend>()),
+      ads_(std::make_unique<AdsOverlay>()),
+      alive_(std::make_shared<WindowLoop*>(this)) {
+  std::string why;
+  if (!window_->startControllers(why)) engine_.log().write(why);
+  hook_ = window_->addEventHook([this](const void* e) { onSdlEvent(e); });
+  // Our routing runs in the frame's input phase before the input layer starts its frame, so
+  // what the widgets keep never reaches the game, and clicks happen inside the frame.
+  std::weak_ptr<WindowLoop*> self = alive_;
+  engine_.addInputHook([self] {
+    if (auto s = self.lock(); s && *s) (*s)->routeQueued();
+  });
+  InputFrame::of(engine_).touch().setWindowSize(renderer_->width(), renderer_->height());
+}
+
+WindowLoop::~WindowLoop() {
+  *alive_ = nullptr;
+  window_->setMouseCaptured(false);
+  window_->removeEventHook(hook_);
+  scene_.reset();
+  renderer_.reset();  // before the context goes
+  window_.reset();
+}
+
+void WindowLoop::onSdlEvent(const void* sdlEvent) {
+  translated_.clear();
+  sdl_->translate(*static_cast<const SDL_Event*>(sdlEvent), translated_);
+  for (const InputEvent& e : translated_) {
+    // Window matters, not game input.
+    if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::F11) {
+      window_->setFullscreen(!window_->fullscreen());
+      continue;
+    }
+    queue(e);
+  }
+}
+
+void WindowLoop::queue(const InputEvent& e) {
+  if (queued_.size() < TouchInput::kMaxQueuedEvents) queued_.push_back(e);
+  // Going away must not wait for the next step: a phone may stop us before it comes.
+  if (e.kind == InputEvent::Kind::FocusLost && !background_) {
+    background_ = true;
+    pointer_.cancelAll();
+    pauseLevel(engine_);
+    engine_.commitPrefs();
+  }
+  if (e.kind == InputEvent::Kind::FocusGained) background_ = false;
+}
+
+Vec2 WindowLoop::pixelsOf(const InputEvent& e) const {
+  const float dw = static_cast<float>(renderer_->width()), dh = static_cast<float>(renderer_->height());
+  if (e.space == CoordSpace::Normalized) return {e.position.x * dw, e.position.y * dh};
+  // SDL reports the mouse in window units, which differ from pixels on dense screens.
+  float sx = window_->width() > 0 ? dw / window_->width() : 1.0f;
+  float sy = window_->height() > 0 ? dh / window_->height() : 1.0f;
+  return {e.position.x * sx, e.position.y * sy};
+}
+
+bool WindowLoop::routeToUi(const InputEvent& e) {
+  using K = InputEvent::Kind;
+  const int w = renderer_->width(), h = renderer_->height();
+  AdsSdk* sdk = engine_.service<AdsSdk>();
+  const bool mouse = e.kind == K::MouseDown || e.kind == K::MouseUp || e.kind == K::MouseMotion;
+  // With the mouse held for looking, clicks are the gun's.
+  if (mouse && window_->mouseCaptured()) return false;
+  const std::size_t button = static_cast<std::size_t>(e.mouseButton);
+
+  if (isPress(e.kind)) {
+    const std::int64_t id = e.kind == K::MouseDown ? kMouse : e.fingerId;
+    Vec2 p = pixelsOf(e);
+    bool taken = sdk && ads_->press(*sdk, p, w, h);
+    if (!taken && (e.kind == K::FingerDown || e.mouseButton == MouseButton::Left))
+      taken = pointer_.press(id, p, scene_->ui());
+    if (taken) {
+      if (e.kind == K::MouseDown && button < 3) mouseSwallowed_[button] = true;
+      if (e.kind == K::FingerDown) swallowedFingers_.push_back(id);
+    }
+    return taken;
+  }
+  if (e.kind == K::MouseMotion) {
+    if (pointer_.owns(kMouse)) return pointer_.move(kMouse, pixelsOf(e), scene_->ui());
+    return false;
+  }
+  if (e.kind == K::MouseUp) {
+    if (button >= 3 || !mouseSwallowed_[button]) return false;
+    mouseSwallowed_[button] = false;
+    if (e.mouseButton == MouseButton::Left) pointer_.release(kMouse, pixelsOf(e), scene_->ui());
+    return true;
+  }
+  if (e.kind == K::FingerMove || e.kind == K::FingerUp || e.kind == K::FingerCancel) {
+    auto it = std::find(swallowedFingers_.begin(), swallowedFingers_.end(), e.fingerId);
+    if (it == swallowedFingers_.end()) return false;
+    if (e.kind == K::FingerMove) return pointer_.move(e.fingerId, pixelsOf(e), scene_->ui());
+    swallowedFingers_.erase(it);
+    if (e.kind == K::FingerUp)
+      pointer_.release(e.fingerId, pixelsOf(e), scene_->ui());
+    else
+      pointer_.cancel(e.fingerId);
+    return true;
+  }
+  if (e.kind == K::FocusLost) {
+    pointer_.cancelAll();
+    swallowedFingers_.clear();
+    std::fill(std::begin(mouseSwallowed_), std::end(mouseSwallowed_), false);
+  }
+  return false;
+}
+
+void WindowLoop::routeQueued() {
+  TouchInput& touch = InputFrame::of(engine_).touch();
+  // Handlers may queue more (a click that opens a window); take this frame's list first.
+  std::vector<InputEvent> events;
+  events.swap(queued_);
+  for (const InputEvent& e : events) {
+    if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape) togglePause(engine_);
+    if (!routeToUi(e)) touch.push(e);
+  }
+}
+
+void WindowLoop::pauseLevel(Engine& engine) {
+  GamePlayUIManager* m = GamePlayUIManager::instance.get();
+  if (!m || !m->isActiveAndEnabled() || m->iscomplete || m->isfail) return;
+  if (engine.time().timeScale <= 0.0f) return;  // already stopped (a panel is up)
+  m->pause_fn();
+}
+
+void WindowLoop::togglePause(Engine& engine) {
+  GamePlayUIManager* m = GamePlayUIManager::instance.get();
+  if (m && m->isActiveAndEnabled()) {
+    if (GameObject* p = m->pause_pnl.get(); p && p->activeSelf()) {
+      m->resume_fn();
+      return;
+    }
+  }
+  pauseLevel(engine);
+}
+
+void WindowLoop::applySettings() {
+  const int g = engine_.prefs().getInt(keys::Graphics, 0);
+  scene_->setQuality(g >= 0 && g <= 2 ? static_cast<Quality>(g) : Quality::Medium);
+  if (AudioDevice* dev = engine_.service<AudioDevice>()) {
+    const bool muted = engine_.prefs().getInt(keys::Sound, 0) == 1;
+    if (dev->mix().effectsMuted != muted) dev->setEffectsMuted(muted);
+  }
+}
+
+void WindowLoop::pushListener() {
+  AudioDevice* dev = engine_.service<AudioDevice>();
+  const Camera* cam = Camera::main(engine_);
+  if (!dev || !cam) return;
+  ListenerState l;
+  l.position = cam->transform().position();
+  l.rotation = cam->transform().rotation();
+  const float dt = engine_.time().deltaTime;
+  const ListenerState& before = dev->listener();
+  if (dt > 0) l.velocity = (l.position - before.position) / dt;
+  // A teleport (respawn, new scene) is not a sonic boom.
+  if (l.velocity.length() > 50.0f) l.velocity = {};
+  dev->setListener(l);
+}
+
+void WindowLoop::updateMouseCapture() {
+  const GamePlayUIManager* m = GamePlayUIManager::instance.get();
+  AdsSdk* sdk = engine_.service<AdsSdk>();
+  const TouchInput& touch = InputFrame::of(engine_).touch();
+  bool want = m && m->isActiveAndEnabled() && !background_ && engine_.time().timeScale > 0.0f &&
+              !touch.touchControlsActive() && !touch.mouseAsTouch() && Camera::main(engine_);
+  if (want && sdk && sdk->screen().fullScreen) want = false;
+  // Some drivers (offscreen) have no relative mode; the mouse then simply stays free.
+  if (want != window_->mouseCaptured()) window_->setMouseCaptured(want);
+}
+
+void WindowLoop::drawFrame() {
+  applySettings();
+  FrameDesc& f = scene_->frame();
+  scene_->build(engine_, f);
+  if (AdsSdk* sdk = engine_.service<AdsSdk>())
+    ads_->draw(sdk->screen(), renderer_->width(), renderer_->height(), f.overlay);
+  renderer_->render(f);
+}
+
+int WindowLoop::run(const WindowLoopOptions& o, const std::atomic<bool>* stopRequested) {
+  using Clock = std::chrono::steady_clock;
+  const double dt = 1.0 / 60.0;
+  double owed = 0;
+  long drawn = 0;
+  auto last = Clock::now();
+  int code = 0;
+  while (!(stopRequested && stopRequested->load()) && !engine_.app().quitRequested() &&
+         !window_->quitRequested()) {
+    window_->pumpEvents();
+    auto now = Clock::now();
+    owed += std::min(0.25, std::chrono::duration<double>(now - last).count());
+    last = now;
+    int steps = 0;
+    if (o.fixedSteps) {
+      steps = 1;
+    } else if (!background_) {
+      steps = static_cast<int>(owed / dt);
+      if (steps > kMaxStepsPerFrame) {
+        steps = kMaxStepsPerFrame;
+        owed = 0;  // the rest of the hitch is let go
+      } else {
+        owed -= steps * dt;
+      }
+    } else {
+      owed = 0;
+    }
+    for (int i = 0; i < steps; ++i) {
+      pushListener();
+      engine_.step();
+      if (o.seconds >= 0 && engine_.time().time + 1e-9 >= o.seconds) break;
+    }
+    updateMouseCapture();
+    drawFrame();
+    ++drawn;
+    const bool lastFrame = (o.frames >= 0 && drawn >= o.frames) ||
+                           (o.seconds >= 0 && engine_.time().time + 1e-9 >= o.seconds) ||
+                           engine_.app().quitRequested();
+    if (lastFrame && !o.screenshot.empty()) {
+      if (!renderer_->saveScreenshot(o.screenshot)) {
+        std::cerr << "qline: could not save the screenshot " << o.screenshot << "\n";
+        code = 1;
+      }
+    }
+    window_->swap();
+    if (lastFrame) break;
+    if (background_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } else if (steps == 0 && !o.fixedSteps) {
+      // Without vsync holding us, wait for the next step instead of drawing the same frame.
+      std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, dt - owed) * 0.9));
+    }
+  }
+  engine_.commitPrefs();
+  return code;
+}
+
+}  // namespace ql

@@ -1,0 +1,82 @@
+#pragma once
+// The game in a window: each drawn frame pumps the window's events into the input layer (taps
+// on widgets and on the ads overlay are taken out first), steps the engine as many fixed steps
+// as real time asks (at most kMaxStepsPerFrame, so a long hitch slows the game rather than
+// spiralling), draws the scene and its widgets, and swaps. Losing focus or going to the
+// background pauses a level and commits the store.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/input/InputEvent.h"
+#include "platform/render/UiPointer.h"
+
+namespace ql {
+
+class Engine;
+class GlRenderer;
+class SceneRenderer;
+class SdlInputBackend;
+class Window;
+class AdsOverlay;
+
+struct WindowLoopOptions {
+  std::string screenshot;   // saved from the last frame, before its swap
+  long frames = -1;         // frames to draw, -1: until quit
+  double seconds = -1;      // game seconds to run, -1: until quit
+  bool fixedSteps = false;  // one step per drawn frame whatever the clock says (screenshots)
+};
+
+class WindowLoop {
+ public:
+  static constexpr int kMaxStepsPerFrame = 5;
+
+  // Takes over a window made by the caller (it must outlive nothing but this loop).
+  WindowLoop(Engine& engine, std::unique_ptr<Window> window, std::unique_ptr<GlRenderer> renderer);
+  ~WindowLoop();
+  WindowLoop(const WindowLoop&) = delete;
+  WindowLoop& operator=(const WindowLoop&) = delete;
+
+  // Runs until the window closes, the game quits, or the options' limits are reached. Returns
+  // the exit code (non-zero when a screenshot could not be saved).
+  int run(const WindowLoopOptions& options, const std::atomic<bool>* stopRequested);
+
+  // One event as the window delivered it, routed as the frame's input phase will route it
+  // (tests feed these directly).
+  void queue(const InputEvent& e);
+  // The input phase's routing: ads, then widgets, then the game.
+  void routeQueued();
+  void drawFrame();
+  SceneRenderer& scene() { return *scene_; }
+  Window& window() { return *window_; }
+
+  // What Esc and losing focus do in a level: pause it through its own pause handler.
+  static void pauseLevel(Engine& engine);
+  static void togglePause(Engine& engine);
+
+ private:
+  void onSdlEvent(const void* sdlEvent);
+  bool routeToUi(const InputEvent& e);
+  void applySettings();
+  void pushListener();
+  void updateMouseCapture();
+  Vec2 pixelsOf(const InputEvent& e) const;
+
+  Engine& engine_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<SdlInputBackend> sdl_;
+  std::unique_ptr<AdsOverlay> ads_;
+  UiPointer pointer_;
+  std::vector<InputEvent> translated_, queued_;
+  std::vector<std::int64_t> swallowedFingers_;
+  bool mouseSwallowed_[3] = {false, false, false};
+  bool background_ = false;
+  int hook_ = 0;
+  std::shared_ptr<WindowLoop*> alive_;  // the engine's input hook outlives us
+};
+
+}  // namespace ql

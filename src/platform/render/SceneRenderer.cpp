@@ -1,0 +1,199 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Effects.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OverlaySink.h"
+#include "platform/render/SceneLook.h"
+#include "platform/ui/Image.h"
+
+namespace ql {
+
+namespace {
+
+bool usable(const GameObject& o) { return o.live() && !o.destroyPending() && o.activeInHierarchy(); }
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(Renderer& renderer, std::string assetsDir)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)) {
+  meshes_["box"] = renderer_.primitiveMesh(PrimitiveShape::Box);
+  meshes_["sphere"] = renderer_.primitiveMesh(PrimitiveShape::Sphere);
+  meshes_["capsule"] = renderer_.primitiveMesh(PrimitiveShape::Capsule);
+  meshes_["cylinder"] = renderer_.primitiveMesh(PrimitiveShape::Cylinder);
+  meshes_["plane"] = renderer_.primitiveMesh(PrimitiveShape::Plane);
+}
+
+void SceneRenderer::registerMesh(const std::string& name, const MeshData& mesh) {
+  MeshId id = renderer_.createMesh(mesh);
+  if (id != kInvalidId) meshes_[name] = id;
+}
+
+void SceneRenderer::setQuality(Quality q) {
+  if (q != renderer_.quality()) renderer_.setQuality(q);
+}
+
+MeshId SceneRenderer::meshFor(const std::string& name, Engine& engine) {
+  if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
+  engine.log().write("MeshRenderer: no mesh named \"" + name + "\"; drawing a box");
+  MeshId box = meshes_["box"];
+  meshes_[name] = box;  // once per name
+  return box;
+}
+
+TextureId SceneRenderer::textureFor(const std::string& name, Engine& engine) {
+  if (name.empty()) return kInvalidId;
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  std::string path = assetsDir_ + "/textures/" + name;
+  if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) path += ".png";
+  TextureId id = kInvalidId;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) {
+    id = renderer_.loadTexture(path);
+  } else {
+    engine.log().write("MeshRenderer: no texture " + path + "; drawing the colour only");
+  }
+  textures_[name] = id;
+  return id;
+}
+
+SpritePicture SceneRenderer::sprite(const std::string& name) {
+  if (name.empty()) return {};
+  if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+  SpritePicture p;
+  std::string path = assetsDir_ + "/ui/" + name + ".png";
+  std::error_code ec;
+  // Widgets without their picture draw in their flat colour, which is how the menus look until
+  // artwork lands; no message for each one.
+  if (name.find("..") == std::string::npos && std::filesystem::is_regular_file(path, ec)) {
+    std::string err;
+    if (auto bmp = Bitmap::load(path, err)) {
+      p.texture = renderer_.createTexture(*bmp);
+      p.width = bmp->width();
+      p.height = bmp->height();
+    }
+  }
+  sprites_[name] = p;
+  return p;
+}
+
+MaterialId SceneRenderer::materialFor(const MeshRenderer& m, Engine& engine) {
+  TextureId tex = textureFor(m.texture, engine);
+  MaterialKey key{m.color.r,   m.color.g, m.color.b,    m.color.a,    tex,         m.uvScale.x,
+                  m.uvScale.y, m.unlit,   m.emissive.r, m.emissive.g, m.emissive.b};
+  if (auto it = materials_.find(key); it != materials_.end()) return it->second;
+  MaterialDesc d;
+  d.color = m.color;
+  d.texture = tex;
+  d.uvScale = m.uvScale;
+  d.unlit = m.unlit;
+  d.emissive = m.emissive;
+  MaterialId id = renderer_.createMaterial(d);
+  materials_.emplace(key, id);
+  stats_.materials = static_cast<int>(materials_.size());
+  return id;
+}
+
+void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
+  const float aspect = static_cast<float>(std::max(1, renderer_.width())) / std::max(1, renderer_.height());
+  Camera* cam = Camera::main(engine);
+  if (cam) {
+    cam->aspect = aspect;
+    const Transform& t = cam->transform();
+    out.camera.position = t.position();
+    out.camera.rotation = t.rotation();
+    out.camera.fovYDeg = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
+    out.camera.nearClip = std::max(0.01f, cam->nearClipPlane);
+    out.camera.farClip = std::max(out.camera.nearClip + 0.1f, cam->farClipPlane);
+  }
+
+  bool sunFromLight = false;
+  if (SceneLook* look = engine.findObjectOfType<SceneLook>(); look && look->isActiveAndEnabled()) {
+    out.ambient = look->ambient;
+    out.fog.enabled = look->fog;
+    out.fog.color = look->fogColor;
+    out.fog.start = look->fogStart;
+    out.fog.end = std::max(look->fogStart + 0.01f, look->fogEnd);
+    out.sky.top = look->skyTop;
+    out.sky.horizon = look->skyHorizon;
+    if (look->sunDirection.sqrLength() > 1e-8f) out.sun.direction = look->sunDirection.normalized();
+    out.sun.color = look->sunColor;
+    out.sun.intensity = std::max(0.0f, look->sunIntensity);
+  }
+
+  stats_.meshRenderers = 0;
+  for (const auto& o : engine.objects()) {
+    if (!usable(*o)) continue;
+    for (const auto& c : o->components()) {
+      if (!c->enabled()) continue;
+      if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) {
+        out.items.push_back({meshFor(m->mesh, engine), materialFor(*m, engine), m->worldMatrix(), m->tint});
+        ++stats_.meshRenderers;
+      } else if (auto* l = dynamic_cast<Light*>(c.get())) {
+        Color col = l->color;
+        if (l->directional()) {
+          if (sunFromLight) continue;
+          sunFromLight = true;
+          out.sun.direction = o->transform().forward();
+          out.sun.color = col;
+          out.sun.intensity = std::max(0.0f, l->intensity);
+        } else {
+          out.pointLights.push_back(
+              {o->transform().position(), col, std::max(0.0f, l->intensity), std::max(0.01f, l->range)});
+        }
+      }
+    }
+  }
+
+  // Without a camera (the menus) the 3D part is only a backdrop: a night sky over a red glow.
+  if (!cam) {
+    out.camera = CameraDesc{};
+    out.camera.rotation = Quat::euler(-12, 0, 0);
+    out.sky.top = {0.02f, 0.025f, 0.035f, 1};
+    out.sky.horizon = {0.20f, 0.07f, 0.05f, 1};
+  }
+
+  if (Effects* fx = engine.service<Effects>()) {
+    float share =
+        renderer_.quality() == Quality::Low ? 0.4f : (renderer_.quality() == Quality::Medium ? 0.7f : 1.0f);
+    fx->advance(engine.time().time, share);
+    fx->emit(out);
+  }
+}
+
+void SceneRenderer::addUi(Engine& engine, FrameDesc& out) {
+  ui_.build(engine, CanvasScaler::forWindow(renderer_.width(), renderer_.height()));
+  stats_.widgets = static_cast<int>(ui_.nodes().size());
+  // Pictures asked to take their own size do so before they are drawn.
+  for (const UiNode& n : ui_.nodes()) {
+    Image* img = n.object->getComponent<Image>();
+    if (!img || !img->nativeSizeRequested) continue;
+    img->nativeSizeRequested = false;
+    SpritePicture p = sprite(img->sprite);
+    if (auto* rt = n.object->getComponent<RectTransform>(); rt && p.texture != kInvalidId)
+      rt->sizeDelta = {static_cast<float>(p.width), static_cast<float>(p.height)};
+  }
+  OverlaySink sink(
+      out.overlay, [this](const std::string& s) { return sprite(s); },
+      [this](std::string_view t, float px) { return renderer_.measureText(t, px); });
+  painter_.paint(ui_, sink);
+}
+
+void SceneRenderer::build(Engine& engine, FrameDesc& out) {
+  out.clear();
+  out = FrameDesc{};
+  addScene(engine, out);
+  addUi(engine, out);
+}
+
+void SceneRenderer::draw(Engine& engine) {
+  build(engine, frame_);
+  renderer_.render(frame_);
+}
+
+}  // namespace ql

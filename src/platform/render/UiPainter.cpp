@@ -1,0 +1,135 @@
+#include "platform/render/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace ql {
+
+namespace {
+
+Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+Color scaled(Color c, float k) { return {clamp01(c.r * k), clamp01(c.g * k), clamp01(c.b * k), c.a}; }
+Color lighter(Color c, float k) {
+  return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+}
+
+// The accent of fills and handles: the warning orange of the game's logo.
+constexpr Color kAccent{0.96f, 0.55f, 0.12f, 1};
+
+float cornerRadius(const Rect& r, float scale) { return std::min(18.0f * scale, std::min(r.w, r.h) * 0.22f); }
+
+bool coversScreen(const Rect& r, const CanvasScaler& s) {
+  return r.w >= s.windowWidth - 1 && r.h >= s.windowHeight - 1;
+}
+
+}  // namespace
+
+Color UiPainter::buttonTint(Color base, bool interactable, bool pressed) {
+  if (!interactable) {
+    float g = (base.r + base.g + base.b) / 3.0f;
+    return {g * 0.6f, g * 0.6f, g * 0.6f, base.a * 0.6f};
+  }
+  if (pressed) return scaled(base, 0.72f);
+  return base;
+}
+
+void UiPainter::paint(const UiLayout& layout, OverlaySink& out) {
+  for (const UiNode& n : layout.nodes()) {
+    if (n.alpha <= 0.001f) continue;
+    if (coversScreen(n.windowRect, layout.scaler())) {
+      // Full-screen backgrounds keep square corners.
+      if (const Image* img = n.object->getComponent<Image>(); img && img->isActiveAndEnabled()) {
+        Color c = withAlpha(img->color, n.alpha);
+        if (img->sprite.empty() || !out.picture(n.windowRect, img->sprite, c, img->fillAmount))
+          out.rect(n.windowRect, c);
+      }
+      if (const Text* t = n.object->getComponent<Text>(); t && t->isActiveAndEnabled()) {
+        out.text(n.windowRect, t->text, t->fontSize * layout.scaler().scale, withAlpha(t->color, n.alpha),
+                 static_cast<int>(t->alignment));
+      }
+      continue;
+    }
+    paintNode(n, layout.scaler().scale, out);
+  }
+}
+
+void UiPainter::paintNode(const UiNode& n, float scale, OverlaySink& out) {
+  const GameObject& o = *n.object;
+  const Rect& r = n.windowRect;
+  const Image* img = o.getComponent<Image>();
+  if (img && !img->isActiveAndEnabled()) img = nullptr;
+  const Button* button = o.getComponent<Button>();
+  if (button && !button->isActiveAndEnabled()) button = nullptr;
+  const Slider* slider = o.getComponent<Slider>();
+  if (slider && !slider->isActiveAndEnabled()) slider = nullptr;
+
+  if (img) {
+    Color c = img->color;
+    if (button) c = buttonTint(c, button->interactable && n.interactable, button->pressed);
+    c = withAlpha(c, n.alpha);
+    Rect body = r;
+    if (button && button->pressed) body.y += 3 * scale;  // the button sinks onto its shadow
+    if (!img->sprite.empty() && out.picture(body, img->sprite, c, img->fillAmount)) {
+      // A picture brings its own shape.
+    } else {
+      float rad = cornerRadius(r, scale);
+      Rect filled = body;
+      filled.w *= clamp01(img->fillAmount);
+      if (button) {
+        out.roundedRect({r.x, r.y + 5 * scale, r.w, r.h}, rad, {0, 0, 0, 0.35f * n.alpha});
+        out.roundedRect(filled, rad, c);
+        // A lighter upper face and a bright rim along the top give the button some depth.
+        out.roundedRect({body.x + 2 * scale, body.y + 2 * scale, body.w - 4 * scale, body.h * 0.5f},
+                        rad * 0.9f, withAlpha(lighter(c, 0.07f), 0.8f));
+        out.rect({body.x + rad, body.y + 2 * scale, body.w - 2 * rad, 2 * scale},
+                 withAlpha(lighter(c, 0.35f), 0.7f));
+        out.rect({body.x + rad, body.y + body.h - 4 * scale, body.w - 2 * rad, 2 * scale},
+                 {0, 0, 0, 0.22f * n.alpha});
+      } else {
+        out.roundedRect(filled, rad, c);
+      }
+    }
+  }
+
+  if (slider) {
+    const bool live = slider->interactable && n.interactable;
+    float t = clamp01(slider->normalizedValue());
+    float trackH = live ? std::max(6 * scale, r.h * 0.34f) : r.h * 0.6f;
+    float pad = live ? r.h * 0.5f : r.h * 0.2f;
+    Rect track{r.x + pad, r.y + (r.h - trackH) * 0.5f, std::max(0.0f, r.w - 2 * pad), trackH};
+    out.roundedRect(track, trackH * 0.5f, {0, 0, 0, 0.55f * n.alpha});
+    Rect fill = track;
+    fill.w = track.w * t;
+    if (fill.w > 0) out.roundedRect(fill, trackH * 0.5f, withAlpha(kAccent, n.alpha));
+    if (live) {
+      float hs = r.h * 0.95f;
+      Rect handle{track.x + track.w * t - hs * 0.5f, r.y + (r.h - hs) * 0.5f, hs, hs};
+      out.roundedRect({handle.x, handle.y + 3 * scale, hs, hs}, hs * 0.5f, {0, 0, 0, 0.35f * n.alpha});
+      out.roundedRect(handle, hs * 0.5f, withAlpha({0.95f, 0.95f, 0.92f, 1}, n.alpha));
+      out.roundedRect({handle.x + hs * 0.28f, handle.y + hs * 0.28f, hs * 0.44f, hs * 0.44f}, hs * 0.22f,
+                      withAlpha(kAccent, n.alpha));
+    }
+  }
+
+  if (const Text* t = o.getComponent<Text>(); t && t->isActiveAndEnabled() && !t->text.empty()) {
+    float px = std::max(1, t->fontSize) * scale;
+    Rect box = r;
+    // A caption inside a pressed button sinks with it.
+    if (const GameObject* p = o.parent()) {
+      if (const Button* b = p->getComponent<Button>(); b && b->pressed) box.y += 3 * scale;
+    }
+    Color c = withAlpha(t->color, n.alpha);
+    float off = std::max(1.0f, px * 0.05f);
+    out.text({box.x + off, box.y + off, box.w, box.h}, t->text, px, {0, 0, 0, 0.45f * c.a},
+             static_cast<int>(t->alignment));
+    out.text(box, t->text, px, c, static_cast<int>(t->alignment));
+  }
+}
+
+}  // namespace ql

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/AdsOverlay.h"
+#include "app/WindowLoop.h"
+#include "game/progress/PrefKeys.h"
+#include "platform/ads/AdRequest.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/ads/InterstitialAd.h"
+#include "platform/core/Engine.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Window.h"
+
+namespace ql {
+namespace {
+
+// The main menu in an offscreen 1280x720 window, as a returning player sees it (the language
+// panel of the first start already answered).
+class MenuWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowDesc d;
+    d.hidden = true;
+    d.vsync = false;
+    std::string why;
+    auto window = Window::create(d, why);
+    if (!window) GTEST_SKIP() << "no window: " << why;
+    auto gl = GlRenderer::create(*window, why);
+    if (!gl) GTEST_SKIP() << "no OpenGL context: " << why;
+    EngineConfig c;
+    c.assetsDir = QL_SOURCE_DIR "/assets";
+    engine = std::make_unique<Engine>(std::move(c));
+    AdsSdkConfig ads;
+    ads.autoCloseMs = 50;
+    engine->setService(std::make_shared<AdsSdk>(ads));
+    engine->prefs().setInt(keys::FirstTime, 1);
+    loop = std::make_unique<WindowLoop>(*engine, std::move(window), std::move(gl));
+    std::string err;
+    ASSERT_TRUE(engine->loadSceneNow("MM", &err)) << err;
+    frames(5);
+  }
+  void TearDown() override {
+    loop.reset();
+    engine.reset();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      engine->step();
+      loop->drawFrame();
+    }
+  }
+  const UiNode* node(std::string_view path) const {
+    for (const UiNode& n : loop->scene().ui().nodes())
+      if (n.object->path() == path) return &n;
+    return nullptr;
+  }
+  Bitmap shot(const char* name) {
+    Bitmap img;
+    EXPECT_TRUE(loop->scene().renderer().readPixels(img));
+    std::filesystem::create_directories(QL_BINARY_DIR "/screenshots");
+    std::string err;
+    img.savePng(std::string(QL_BINARY_DIR "/screenshots/") + name, err);
+    return img;
+  }
+  static float difference(const Bitmap::Mean& a, const Bitmap::Mean& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  }
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<WindowLoop> loop;
+};
+
+TEST_F(MenuWindowTest, ThePlayButtonAndItsCaptionStandOutFromTheBackground) {
+  Bitmap img = shot("menu.png");
+  ASSERT_EQ(img.width(), 1280);
+  const UiNode* play = node("Canvas/MainPanel/Play");
+  ASSERT_NE(play, nullptr);
+  const Rect& r = play->windowRect;
+  const Bitmap::Mean background = img.mean(4, 360, 20, 20);  // the left edge, clear of widgets
+  const Bitmap::Mean face = img.mean(static_cast<int>(r.x + 8), static_cast<int>(r.y + r.h * 0.7f), 20, 8);
+  EXPECT_GT(difference(face, background), 40) << "the button face";
+  // The caption: its middle band holds light glyph pixels on the darker face.
+  int light = 0;
+  for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+    Bitmap::Rgba p = img.at(x, static_cast<int>(r.y + r.h / 2));
+    if (p.r > 200 && p.g > 200 && p.b > 200) ++light;
+  }
+  EXPECT_GT(light, 10) << "the caption";
+}
+
+TEST_F(MenuWindowTest, TheCurrencyBarShowsTheBalances) {
+  Bitmap img = shot("menu_currency.png");
+  const UiNode* bar = node("Canvas/CurrencyBar");
+  ASSERT_NE(bar, nullptr);
+  const Rect& r = bar->windowRect;
+  int light = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+      Bitmap::Rgba p = img.at(x, y);
+      if (p.r > 180 && p.g > 180) ++light;
+    }
+  EXPECT_GT(light, 30);
+}
+
+TEST_F(MenuWindowTest, AClickOnSettingsFromTheMouseOpensTheSettingsPanel) {
+  const UiNode* settings = node("Canvas/MainPanel/Settings");
+  ASSERT_NE(settings, nullptr);
+  const Vec2 at{settings->windowRect.x + settings->windowRect.w / 2,
+                settings->windowRect.y + settings->windowRect.h / 2};
+  loop->queue(InputEvent::mouseMotion({0, 0}, at));
+  loop->queue(InputEvent::mouseDown(MouseButton::Left, at));
+  frames(1);
+  EXPECT_FALSE(engine->findIncludingInactive("Canvas/SettingsPanel")->activeSelf()) << "clicks on release";
+  loop->queue(InputEvent::mouseUp(MouseButton::Left, at));
+  frames(2);
+  EXPECT_TRUE(engine->findIncludingInactive("Canvas/SettingsPanel")->activeSelf());
+  shot("settings.png");
+}
+
+TEST(AdsOverlayTest, AFullScreenAdTakesEveryPressAndClosesOnItsCloseControl) {
+  AdsSdkConfig cfg;
+  cfg.loadDelayMs = 0;
+  AdsSdk sdk(cfg);
+  InterstitialAd ad(sdk, cfg.testUnits.interstitial);
+  ad.load(AdRequest::Builder().build());
+  ASSERT_TRUE(sdk.waitForIdle(std::chrono::seconds(5)));
+  ASSERT_TRUE(ad.isLoaded());
+  ad.show();
+  ASSERT_TRUE(sdk.waitForIdle(std::chrono::seconds(5)));
+  ASSERT_TRUE(sdk.screen().fullScreen.has_value());
+
+  AdsOverlay overlay;
+  std::vector<OverlayItem> items;
+  overlay.draw(sdk.screen(), 1280, 720, items);
+  EXPECT_GT(items.size(), 4u);
+  const ScreenRect close = AdsOverlay::closeRect(1280, 720);
+  EXPECT_GT(close.x, 640);  // top right, clear of the ad's message
+  EXPECT_LT(close.y + close.h, 200);
+
+  EXPECT_TRUE(overlay.press(sdk, {640, 360}, 1280, 720)) << "the ad keeps the press";
+  EXPECT_TRUE(sdk.screen().fullScreen.has_value()) << "but only its close control closes it";
+  EXPECT_TRUE(overlay.press(sdk, {close.x + close.w / 2, close.y + close.h / 2}, 1280, 720));
+  ASSERT_TRUE(sdk.waitForIdle(std::chrono::seconds(5)));
+  EXPECT_FALSE(sdk.screen().fullScreen.has_value());
+  EXPECT_FALSE(overlay.press(sdk, {640, 360}, 1280, 720)) << "nothing up: presses go to the game";
+}
+
+}  // namespace
+}  // namespace ql
