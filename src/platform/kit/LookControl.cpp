@@ -30,8 +30,12 @@ void LookControl::Update() {
   recoilY -= recoilY * k;
   xQuat = Quat::angleAxis(rotationX + recoilX, Vec3::up());
   yQuat = Quat::angleAxis(-(rotationY + recoilY), Vec3::right());
+  // The body first: the rig is usually its child, and turning the body afterwards would add this
+  // frame's yaw to the rig a second time. A third-person camera orbiting an idle player leaves
+  // the body facing where it was.
+  if (GameObject* p = playerObj.get(); p && !(thirdPerson && tpIdleCamRotate))
+    p->transform().setRotation(Quat::angleAxis(rotationX, Vec3::up()));
   if (!thirdPerson) transform().setRotation((originalRotation * xQuat * yQuat).normalized());
-  if (GameObject* p = playerObj.get()) p->transform().setRotation(Quat::angleAxis(rotationX, Vec3::up()));
 }
 
 QL_REFLECT(LookControl) {

@@ -1,7 +1,9 @@
 #pragma once
 // Smoothed look rotation of the camera rig from the look axes: yaw (rotationX) and pitch
 // (rotationY) in degrees plus the weapon's recoil kick, which springs back. The rig's own
-// rotation is set in first person; the player body, when linked, takes the yaw.
+// rotation is set in first person; the player body, when linked, takes the yaw (except while the
+// third-person camera orbits an idle player). The look axes arrive already scaled by the stored
+// sensitivity and invert setting, which the camera hands to the touch layer when a level starts.
 #include "platform/core/Component.h"
 
 namespace ql {
