@@ -342,11 +342,11 @@ def hud_template():
         ui("HeadshotAnchor", center_rt((0, 260), (10, 10))),
         ui("CashAnchor", center_rt((0, 180), (10, 10))),
     ])
-    # The banner's animator carries "IsAlert"; it is laid out at zero opacity until something
-    # shows it while the flag is on.
+    # The banner's animator carries "IsAlert"; its widget animation shows it while the flag is on.
     alert = ui("Alert", rt((0.5, 1), (0.5, 1), (0, -170), (1000, 110), (0.5, 1)),
                [image("#8c1c13d0"), {"type": "Animator"}, {"type": "CanvasGroup", "alpha": 0.0,
-                                                             "interactable": False, "blocksRaycasts": False}],
+                                                             "interactable": False, "blocksRaycasts": False},
+                {"type": "WidgetAnimation", "parameter": "IsAlert", "pulse": True, "rise": 0}],
                [ui("Label", fill_rt(), [text("WARNING: THE HORDE IS COMING", 52, "#ffffff")])])
     pause = panel("Pause", "PAUSED", [("Mission", "Mission"), ("Kills", "Zombies killed"),
                                       ("Headshots", "Headshots")],
@@ -404,9 +404,11 @@ def hud_template():
         "Ammo_text": "PlayerUI/Ammo", "ShadoAmmo_text": "PlayerUI/AmmoShadow",
     }
     indicators = {"type": "DISystem", "indicatorPrefab": "@HudDamageIndicator", "holder": "PlayerUI/Indicators"}
+    readout = {"type": "HudReadout", "hitPoints": "PlayerUI/HitPoints/Value", "hitPointsBar": "PlayerUI/HitPoints/Bar",
+               "ammo": "PlayerUI/Ammo", "ammoShadow": "PlayerUI/AmmoShadow", "kills": "PlayerUI/Kills/Value"}
     # Children draw in order: the play HUD first, the briefing and the panels over it.
     root = obj("HUD", comps=[{"type": "RectTransform", "sizeDelta": [1920, 1080]}, ui_manager, level_handler,
-                             indicators],
+                             indicators, readout],
                children=[player_ui, alert, objective, pause, complete, fail, rate])
     return root
 
@@ -418,16 +420,15 @@ def hud_small_templates():
         {"type": "CanvasGroup", "alpha": 0.0, "interactable": False, "blocksRaycasts": False},
         {"type": "DamageIndicator"},
     ], children=[ui("Arrow", center_rt((0, 300), (180, 46)), [image("#d8231ad8")])])
-    # The pop-ups' animators carry "IsHeadShot" and "IsCash"; they are laid out at zero opacity
-    # until something plays them.
+    # The pop-ups' animators carry "IsHeadShot" and "IsCash"; each copy plays once and goes.
     t["HudHeadshotPopup"] = obj("HeadshotPopup", comps=[
         center_rt((0, 0), (520, 90)), {"type": "Animator"},
         {"type": "CanvasGroup", "alpha": 0.0, "interactable": False, "blocksRaycasts": False},
-        text("HEADSHOT!", 64, "#ff4b3a")])
+        text("HEADSHOT!", 64, "#ff4b3a"), {"type": "WidgetAnimation", "destroyWhenDone": True}])
     t["HudCashPopup"] = obj("CashPopup", comps=[
         center_rt((0, 0), (520, 90)), {"type": "Animator"},
         {"type": "CanvasGroup", "alpha": 0.0, "interactable": False, "blocksRaycasts": False},
-        text("+ CASH BONUS", 56, "#f2d16b")])
+        text("+ CASH BONUS", 56, "#f2d16b"), {"type": "WidgetAnimation", "destroyWhenDone": True}])
     return t
 
 
