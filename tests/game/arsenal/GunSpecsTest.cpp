@@ -61,9 +61,14 @@ struct Level {
     ASSERT_EQ(set->weaponOrder.size(), static_cast<size_t>(kSlots));
     scene.clear();
     for (int s = 0; s < kSlots; ++s) scene.push_back(statsOf(*weapon(s)));
+    // The template carries each gun's model; whiten it so only the loadout's paint shows.
     for (int k = 0; k < GunTable::kBaseGuns; ++k)
-      for (const GunBox& b : table.baseGun(k)->model)
-        e.createObject(b.part, &weapon(k + 2)->gameObject()).addComponent<MeshRenderer>();
+      for (const GunBox& b : table.baseGun(k)->model) {
+        Transform* part = weapon(k + 2)->transform().find(b.part);
+        MeshRenderer* r = part ? part->gameObject().getComponent<MeshRenderer>() : nullptr;
+        if (!r) r = e.createObject(b.part, &weapon(k + 2)->gameObject()).addComponent<MeshRenderer>();
+        r->color = kUnpainted;
+      }
     loadout = &e.createObject("Loadout");
     loadout->setActive(false);
     loadout->addComponent<GunSpecs>();
