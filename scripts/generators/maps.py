@@ -408,7 +408,7 @@ def hud_template():
                "ammo": "PlayerUI/Ammo", "ammoShadow": "PlayerUI/AmmoShadow", "kills": "PlayerUI/Kills/Value"}
     # Children draw in order: the play HUD first, the briefing and the panels over it.
     root = obj("HUD", comps=[{"type": "RectTransform", "sizeDelta": [1920, 1080]}, ui_manager, level_handler,
-                             indicators, readout],
+                             indicators, readout, {"type": "LevelShortcuts"}],
                children=[player_ui, alert, objective, pause, complete, fail, rate])
     return root
 
