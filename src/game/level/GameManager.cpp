@@ -1,6 +1,7 @@
 #include "game/level/GameManager.h"
 
 #include "game/level/GamePlayUIManager.h"
+#include "game/level/LevelDamageHooks.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/Saturating.h"
 #include "platform/core/Engine.h"
@@ -12,6 +13,8 @@ Ref<GameManager> GameManager::instance;
 
 void GameManager::Awake() {
   if (!instance) instance = Ref<GameManager>(this);
+  // Zombie deaths, head shots and the player's death reach the tally through the kit's hooks.
+  LevelDamageHooks::install(engine());
 }
 
 bool GameManager::targetFor(int level, int& target) const {

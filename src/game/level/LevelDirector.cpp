@@ -107,8 +107,18 @@ bool LevelDirector::spawn(size_t templateIndex, const Ref<GameObject>* tmpl, siz
   const GameObject* point = at < spowners.size() ? spowners[at].get() : nullptr;
   const GameObject* face = facing < spowners.size() ? spowners[facing].get() : nullptr;
   if (!original || !point || !face) return false;
-  return engine().instantiate(*original, point->transform().position(), face->transform().rotation()) !=
-         nullptr;
+  // The copy wakes under an inactive holder and goes live already in place: a zombie's navigation
+  // agent joins the mesh and its agent takes its home where it wakes.
+  GameObject& holder = engine().createObject("spawn holder");
+  holder.setActive(false);
+  GameObject* copy = engine().instantiate(*original, &holder);
+  if (copy) {
+    copy->transform().setPosition(point->transform().position());
+    copy->transform().setRotation(face->transform().rotation());
+    copy->transform().setParent(nullptr, true);
+  }
+  engine().destroy(holder);
+  return copy != nullptr;
 }
 
 void LevelDirector::zombiespowner() {

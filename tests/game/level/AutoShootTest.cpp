@@ -1,0 +1,132 @@
+// Auto-fire: the weapon in hand fires by itself only at a living zombie in the sights, and only
+// from the pistol slot or the four gun slots, the earlier in their order first.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/level/AutoShoot.h"
+#include "platform/core/Engine.h"
+#include "platform/kit/BodyDamage.h"
+#include "platform/kit/WeaponSet.h"
+#include "platform/kit/WeaponUnit.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace ql {
+namespace {
+
+class AutoFire : public ::testing::Test {
+ protected:
+  AutoFire() {
+    GameObject& sights = e.createObject("Sights");
+    sights.setActive(false);
+    sights.transform().setPosition({0, 1.5f, 0});  // looking along +z
+    sights.addComponent<AutoShoot>();
+    GameObject& weapons = e.createObject("Weapons");
+    weapons.setActive(false);
+    auto* set = weapons.addComponent<WeaponSet>();
+    set->firstWeapon = 2;
+    for (int i = 0; i < 19; ++i) {
+      GameObject& slot = e.createObject("Slot" + std::to_string(i), &weapons);
+      auto* u = slot.addComponent<WeaponUnit>();
+      u->haveWeapon = true;
+      u->fireSound.clear();
+      u->aimOrigin = &sights;
+      set->weaponOrder.emplace_back(&slot);
+    }
+    weapons.setActive(true);
+    e.step();  // the set draws its first weapon
+    this->set = set;
+    sights.setActive(true);
+  }
+  // A zombie body 10 m ahead whose torso is tagged as flesh.
+  BodyDamage& zombie(float z = 10, const char* tag = "Flesh") {
+    GameObject& body = e.createObject("Zombie");
+    body.setActive(false);
+    body.transform().setPosition({0, 0, z});
+    auto* b = body.addComponent<BodyDamage>();
+    b->hitPoints = 1e6f;
+    b->removeBody = false;
+    GameObject& torso = e.createObject("Torso", &body);
+    torso.tag = tag;
+    torso.transform().setPosition({0, 1.5f, z});
+    torso.addComponent<BoxCollider>()->size = {0.6f, 1, 0.4f};
+    body.setActive(true);
+    return *b;
+  }
+  void wall(float z) {
+    GameObject& g = e.createObject("Wall");
+    g.setActive(false);
+    g.transform().setPosition({0, 1.5f, z});
+    g.addComponent<BoxCollider>()->size = {4, 4, 0.2f};
+    g.setActive(true);
+  }
+  // Puts exactly these slots in hand.
+  void inHand(const std::set<int>& slots) {
+    for (int i = 0; i < 19; ++i) set->weaponOrder[static_cast<size_t>(i)]->setActive(slots.count(i) != 0);
+  }
+  std::vector<int> fired() const {
+    std::vector<int> out;
+    for (int i = 0; i < 19; ++i)
+      if (set->weaponAt(i)->shotsFired > 0) out.push_back(i);
+    return out;
+  }
+  Engine e;
+  WeaponSet* set = nullptr;
+};
+
+struct SlotCase {
+  const char* name;
+  std::set<int> inHand;
+  std::vector<int> fires;
+  const char* logLine;
+};
+
+class Slots : public AutoFire, public ::testing::WithParamInterface<SlotCase> {};
+
+TEST_P(Slots, TheFirstActiveSlotOfTwoFourSixSeventeenEighteenFires) {
+  const SlotCase& c = GetParam();
+  zombie();
+  inHand(c.inHand);
+  e.stepFrames(3);
+  EXPECT_EQ(fired(), c.fires);
+  if (c.logLine) {
+    EXPECT_GE(e.log().count(c.logLine), 1) << c.logLine;
+  } else {
+    EXPECT_EQ(e.log().count("Pistol") + e.log().count("Gun"), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Slots,
+                         ::testing::Values(SlotCase{"Pistol", {2}, {2}, "Pistol"},
+                                           SlotCase{"Gun", {4}, {4}, "Gun"},
+                                           SlotCase{"Grenade", {18}, {18}, "Gun"},
+                                           SlotCase{"UnlistedSlot", {3}, {}, nullptr},
+                                           SlotCase{"EarlierWins", {17, 4}, {4}, "Gun"},
+                                           SlotCase{"PistolBeforeGuns", {6, 2}, {2}, "Pistol"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(AutoFire, AWallInFrontOfAZombieStopsIt) {
+  wall(6);
+  zombie(10);
+  inHand({2});
+  e.stepFrames(3);
+  EXPECT_TRUE(fired().empty());
+}
+
+TEST_F(AutoFire, NothingTaggedFleshOrADeadBodyFiresNothing) {
+  inHand({2});
+  BodyDamage& stone = zombie(10, "Untagged");
+  e.stepFrames(3);
+  EXPECT_TRUE(fired().empty());
+  stone.gameObject().setActive(false);
+  BodyDamage& dead = zombie(12);
+  dead.hitPoints = 0;
+  e.stepFrames(3);
+  EXPECT_TRUE(fired().empty());
+  dead.hitPoints = 5;
+  e.stepFrames(1);
+  EXPECT_EQ(fired(), (std::vector<int>{2}));
+}
+
+}  // namespace
+}  // namespace ql
