@@ -10,6 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/Bot.h"
+#include "app/HeadlessLoop.h"
+#include "app/LevelRun.h"
+#include "app/Replay.h"
+#include "app/SnapshotPrefsBackend.h"
 #include "app/WindowLoop.h"
 #include "game/menus/LevelScenes.h"
 #include "game/progress/PrefKeys.h"
@@ -17,8 +22,9 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/kit/PlayerVitals.h"
+#include "platform/render/UiLayout.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/render/NullRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
 
@@ -36,12 +42,6 @@ void installSignalHandlers() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
-}
-
-std::string fmt2(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
 }
 
 }  // namespace
@@ -66,18 +66,35 @@ bool displayAvailable() {
   return false;
 }
 
-void printResult(Engine& engine) {
-  int level = engine.prefs().getInt(keys::CurrentLevel, 0);
-  if (level < 0 || level > 29) level = 0;
-  std::cout << "RESULT level=" << level
-            << " outcome=timeout kills=0 headshots=0 reward=0 game_seconds=" << fmt2(engine.time().time)
-            << std::endl;
-}
-
 }  // namespace
 
-int GameApp::run(const CommandLine& opt) {
+
+int GameApp::run(const CommandLine& given) {
   installSignalHandlers();
+  // A replay restarts the recorded run: its seed, its level or scene, its switches, headless.
+  CommandLine opt = given;
+  Replay replay;
+  const bool replaying = !opt.replay.empty();
+  if (replaying) {
+    std::string err;
+    if (!Replay::load(opt.replay, replay, err)) {
+      std::cerr << "qline: " << err << "\n";
+      return 2;
+    }
+    opt.headless = true;
+    opt.screenshot.clear();
+    opt.bot = false;
+    opt.seed = replay.seed;
+    opt.god = replay.god;
+    opt.scene = replay.scene;
+    if (replay.level >= 0) opt.level = replay.level;
+    else opt.level.reset();
+    if (replay.secondsLimit > 0) opt.seconds = replay.secondsLimit;
+    else opt.seconds.reset();
+    if (replay.frameLimit > 0) opt.frames = replay.frameLimit;
+    else opt.frames.reset();
+  }
+
   // A screenshot needs drawing; without a display it draws on SDL's offscreen driver.
   const bool wantWindow = !opt.headless || !opt.screenshot.empty();
   if (!opt.screenshot.empty() && !displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -114,7 +131,13 @@ int GameApp::run(const CommandLine& opt) {
   EngineConfig cfg;
   cfg.assetsDir = assetsDir();
   cfg.seed = opt.seed;
-  cfg.prefsBackend = makeSqlitePrefsBackend(dataDir, [&early](std::string_view l) { early.emplace_back(l); });
+  // A replay plays on a copy of the progress it was recorded from and leaves the player's alone.
+  std::unique_ptr<SnapshotPrefsBackend> backend =
+      replaying ? std::make_unique<SnapshotPrefsBackend>(replay.store)
+                : std::make_unique<SnapshotPrefsBackend>(
+                      makeSqlitePrefsBackend(dataDir, [&early](std::string_view l) { early.emplace_back(l); }));
+  SnapshotPrefsBackend* snapshot = backend.get();
+  cfg.prefsBackend = std::move(backend);
   Engine engine(std::move(cfg));
 
   std::unique_ptr<std::ofstream> logFile;
@@ -139,7 +162,8 @@ int GameApp::run(const CommandLine& opt) {
   AdsSdkConfigLoad ads = loadAdsSdkConfig(engine.assetsDir() + "/config/ads.json");
   if (!ads.error.empty()) engine.log().write(ads.error);
   // Headless, nobody can press the house ad's close control: let the stand-in close it itself.
-  // A screenshot run has nobody either.
+  // A screenshot run has nobody either. (The close comes on real time; a level's result is
+  // settled before its advert opens, so it cannot change the result.)
   if ((headless || !opt.screenshot.empty()) && ads.config.autoCloseMs == 0) ads.config.autoCloseMs = 500;
   engine.setService(std::make_shared<AdsSdk>(ads.config));
 
@@ -154,20 +178,85 @@ int GameApp::run(const CommandLine& opt) {
     installAudioServices(engine, nullptr, clipCache);
   }
 
-  // The window's loop must hook the input phase before any scene asks for input.
+  // The run's own input phase comes first: the bot (or the replay) says what is pressed, then
+  // the loop routes it with the devices' events, then the input layer starts its frame.
+  std::unique_ptr<Bot> bot;
+  if (opt.bot) {
+    BotOptions bo;
+    bo.seed = opt.seed;
+    bo.attract = !headless;
+    bot = std::make_unique<Bot>(bo);
+  }
+  Replay record;
+  const bool recording = !opt.record.empty();
+  std::uint64_t frame = 0;
+  std::size_t nextReplayFrame = 0;
+  std::vector<InputEvent> events;
+  UiLayout botView;
   std::unique_ptr<WindowLoop> loop;
-  if (!headless) loop = std::make_unique<WindowLoop>(engine, std::move(window), std::move(gl));
+  std::unique_ptr<HeadlessLoop> quiet;
+  const int viewW = replaying ? replay.width : 1280, viewH = replaying ? replay.height : 720;
+  engine.addInputHook([&] {
+    const std::uint64_t f = frame++;
+    // --god: the kit's own switch on whichever player the scene has.
+    if (opt.god)
+      if (PlayerVitals* v = PlayerVitals::instance.get()) v->invulnerable = true;
+    events.clear();
+    if (replaying) {
+      if (nextReplayFrame < replay.frames.size() && replay.frames[nextReplayFrame].frame == f)
+        events = replay.frames[nextReplayFrame++].events;
+    } else if (bot) {
+      const int w = loop ? loop->scene().renderer().width() : quiet->width();
+      const int h = loop ? loop->scene().renderer().height() : quiet->height();
+      botView.build(engine, CanvasScaler::forWindow(w, h));
+      bot->think(engine, botView, w, h, events);
+    }
+    for (const InputEvent& e : events) {
+      if (loop) loop->queue(e);
+      else if (quiet) quiet->queue(e);
+    }
+  });
+  auto recorder = [&](const InputEvent& e) {
+    if (recording) record.add(frame - 1, e);
+  };
+  if (!headless) {
+    loop = std::make_unique<WindowLoop>(engine, std::move(window), std::move(gl));
+    loop->setRecorder(recorder);
+  } else {
+    quiet = std::make_unique<HeadlessLoop>(engine, viewW, viewH);
+    quiet->setRecorder(recorder);
+  }
 
   std::string scene = opt.scene;
   if (opt.level) {
     engine.prefs().setInt(keys::CurrentLevel, *opt.level);
     scene = std::string(levelSceneName(*opt.level));
   }
+  if (recording) {
+    record.seed = opt.seed;
+    record.level = opt.level ? *opt.level : -1;
+    record.scene = scene;
+    record.god = opt.god;
+    record.secondsLimit = opt.seconds ? *opt.seconds : -1;
+    record.frameLimit = opt.frames ? *opt.frames : -1;
+    record.width = loop ? loop->scene().renderer().width() : viewW;
+    record.height = loop ? loop->scene().renderer().height() : viewH;
+    record.contentHash = Replay::hashContent(engine.assetsDir());
+    record.store = snapshot->start();
+  }
+  if (replaying) {
+    const std::string now = Replay::hashContent(engine.assetsDir());
+    if (now != replay.contentHash)
+      std::cerr << "qline: the game's content changed since " << opt.replay << " was recorded (content "
+                << replay.contentHash << ", now " << now << "); it may play differently.\n";
+  }
   std::string err;
   if (!engine.loadSceneNow(scene, &err)) {
     std::cerr << "qline: " << err << "\n";
     return 1;
   }
+  LevelRun run;
+  run.begin(engine, opt.level ? *opt.level : -1);
 
   int code = 0;
   if (loop) {
@@ -177,38 +266,41 @@ int GameApp::run(const CommandLine& opt) {
     wo.seconds = opt.seconds ? *opt.seconds : -1;
     wo.fixedSteps = !opt.screenshot.empty();
     code = loop->run(wo, &gStopRequested);
+    run.update(engine);
     loop.reset();
   } else {
-    code = runHeadless(engine, opt);
+    HeadlessOptions ho;
+    ho.seconds = opt.seconds ? *opt.seconds : (opt.frames ? 1e300 : 600.0);
+    ho.frames = opt.frames ? *opt.frames : -1;
+    double nextProgress = 10.0;
+    quiet->run(
+        ho, &gStopRequested, [&] { return run.update(engine); },
+        [&] {
+          if (engine.time().time + 1e-9 < nextProgress) return;
+          std::cerr << run.progressLine(engine) << "\n";
+          nextProgress += 10.0;
+        });
   }
   engine.commitPrefs();
-  printResult(engine);
-  return code;
-}
-
-int GameApp::runHeadless(Engine& engine, const CommandLine& opt) {
-  // The same scene walk as the window, over the null renderer: statistics and text layout
-  // without a GPU.
-  NullRenderer null;
-  SceneRenderer scene(null, engine.assetsDir());
-  const double endTime = opt.seconds ? *opt.seconds : (opt.frames ? 1e300 : 600.0);
-  const long endFrame = opt.frames ? *opt.frames : -1;
-  double nextProgress = 10.0;
-  while (!gStopRequested.load() && !engine.app().quitRequested()) {
-    if (endFrame >= 0 && static_cast<long>(engine.time().frameCount) >= endFrame) break;
-    if (endFrame < 0 && engine.time().time + 1e-9 >= endTime) break;
-    engine.step();
-    scene.draw(engine);
-    if (engine.time().time + 1e-9 >= nextProgress) {
-      std::cerr << "progress: game_seconds=" << fmt2(engine.time().time) << " scene=\""
-                << engine.activeSceneName() << "\" objects=" << engine.objects().size() << "\n";
-      nextProgress += 10.0;
+  const std::string result = run.resultLine(engine);
+  std::cout << result << std::endl;
+  if (recording) {
+    record.result = result;
+    if (!record.save(opt.record, err)) {
+      std::cerr << "qline: " << err << "\n";
+      code = code ? code : 1;
     }
-    // A scene that stands still forever (paused at time scale 0) would never reach the end time.
-    if (endFrame < 0 && engine.time().timeScale == 0.0f && engine.time().unscaledTime > endTime * 4 + 60)
-      break;
   }
-  return 0;
+  if (replaying) {
+    if (result == replay.result) {
+      std::cout << "REPLAY same" << std::endl;
+    } else {
+      std::cout << "REPLAY different (recorded: " << (replay.result.empty() ? "no result" : replay.result) << ")"
+                << std::endl;
+      code = 1;
+    }
+  }
+  return code;
 }
 
 }  // namespace ql

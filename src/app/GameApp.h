@@ -1,13 +1,12 @@
 #pragma once
 // One run of the game: sets up the engine, saved progress, the ads SDK, audio and the log, loads
-// the first scene, then plays it in a window (WindowLoop) or headless until the run is over.
+// the first scene, then plays it in a window (WindowLoop) or headless (HeadlessLoop) until the run
+// is over; the bot or a replay can hold the controls. Prints the RESULT line last.
 #include <string>
 
 #include "app/CommandLine.h"
 
 namespace ql {
-
-class Engine;
 
 class GameApp {
  public:
@@ -17,9 +16,6 @@ class GameApp {
   // $XDG_DATA_HOME/quarantine-line, else ~/.local/share/quarantine-line, else ./quarantine-line-data.
   static std::string defaultDataDir();
   static std::string assetsDir();
-
- private:
-  int runHeadless(Engine& engine, const CommandLine& options);
 };
 
 }  // namespace ql

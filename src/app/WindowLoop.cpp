@@ -150,6 +150,7 @@ void WindowLoop::routeQueued() {
   std::vector<InputEvent> events;
   events.swap(queued_);
   for (const InputEvent& e : events) {
+    if (recorder_) recorder_(e);
     if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape) togglePause(engine_);
     if (!routeToUi(e)) touch.push(e);
   }

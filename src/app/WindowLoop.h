@@ -6,6 +6,7 @@
 // background pauses a level and commits the store.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ class WindowLoop {
   // The input phase's routing: ads, then widgets, then the game.
   void routeQueued();
   void drawFrame();
+  // Sees every event the input phase routes, in order (recordings).
+  void setRecorder(std::function<void(const InputEvent&)> recorder) { recorder_ = std::move(recorder); }
   SceneRenderer& scene() { return *scene_; }
   Window& window() { return *window_; }
 
@@ -76,6 +79,7 @@ class WindowLoop {
   bool mouseSwallowed_[3] = {false, false, false};
   bool background_ = false;
   int hook_ = 0;
+  std::function<void(const InputEvent&)> recorder_;
   std::shared_ptr<WindowLoop*> alive_;  // the engine's input hook outlives us
 };
 

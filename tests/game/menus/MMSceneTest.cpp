@@ -94,7 +94,7 @@ TEST(MMScene, FirstRunPlayGrantsShowsTheSplashOnceAndLoadsTheHospital) {
   EXPECT_EQ(m.e.log().count("Loading Hospital Map"), 0);
   pump(m.e, 30);
   EXPECT_EQ(m.e.log().count("Loading Hospital Map"), 1);
-  EXPECT_TRUE(m.e.log().contains("scene \"Hospital Map\": cannot read"));
+  EXPECT_EQ(m.e.activeSceneName(), "Hospital Map");
 
   // Back in the menu in the same run (the ads manager survived): no second splash.
   m.load();
@@ -116,8 +116,11 @@ TEST(MMScene, TheLevelSelectionOpensTheStoredLevelsAndLoadsTheChosenMap) {
   EXPECT_EQ(m.e.prefs().getInt(keys::CurrentLevel), 5);
   EXPECT_EQ(m.e.log().count("CurrentLevel:   6"), 1);
   pump(m.e);
-  EXPECT_TRUE(m.e.log().contains("scene \"Train Map\": cannot read"));
+  EXPECT_EQ(m.e.activeSceneName(), "Train Map");
 
+  m.load();
+  ASSERT_TRUE(m.press("Canvas/MainPanel/Levels"));
+  pump(m.e);
   ASSERT_TRUE(m.press("Canvas/LevelSelection/Back"));
   pump(m.e);
   EXPECT_TRUE(m.obj("Canvas/MainPanel")->activeSelf());

@@ -1,0 +1,405 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "game/level/DISystem.h"
+#include "game/level/DamageIndicator.h"
+#include "game/level/GamePlayUIManager.h"
+#include "game/level/LevelHandler.h"
+#include "game/progress/PrefKeys.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/TouchInput.h"
+#include "platform/kit/BodyDamage.h"
+#include "platform/kit/HitZone.h"
+#include "platform/kit/LookControl.h"
+#include "platform/kit/NpcAgent.h"
+#include "platform/kit/NpcRoster.h"
+#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/WeaponSet.h"
+#include "platform/kit/WeaponUnit.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/UiLayout.h"
+#include "platform/render/UiPointer.h"
+#include "platform/ui/Button.h"
+
+namespace ql {
+
+namespace {
+
+constexpr std::int64_t kTapFinger = 7001;  // far from the ids real screens hand out
+constexpr float kMaxTurnPerFrame = 12.0f;  // degrees: a quick flick, not a teleport
+constexpr float kTurnGain = 0.6f;          // share of the remaining angle taken each frame
+constexpr float kGrenadeSpeed = 14.0f;     // m/s forward, as the kit throws
+constexpr float kGrenadeLift = 2.0f;       // m/s up added to the throw
+constexpr float kGravity = 9.81f;
+
+float yawOf(Vec3 d) { return std::atan2(d.x, d.z) * kRad2Deg; }
+float pitchOf(Vec3 d) {
+  const float len = d.length();
+  return len > 1e-6f ? std::asin(clampf(d.y / len, -1.0f, 1.0f)) * kRad2Deg : 0.0f;
+}
+float wrap180(float a) {
+  while (a > 180.0f) a -= 360.0f;
+  while (a < -180.0f) a += 360.0f;
+  return a;
+}
+
+bool alive(const NpcAgent& a) {
+  if (!a.isActiveAndEnabled() || !NpcAgent::hostile(1, a.factionNum)) return false;
+  const BodyDamage* b = a.gameObject().getComponent<BodyDamage>();
+  return !b || (!b->dead && b->hitPoints > 0);
+}
+
+// The head zone of an agent (the hit zone with a head-shot sound), if it has one.
+const GameObject* headOf(const NpcAgent& a) {
+  for (const HitZone* z : a.gameObject().getComponentsInChildren<HitZone>())
+    if (!z->headShot.empty()) return &z->gameObject();
+  return nullptr;
+}
+
+// The agent a ray hit belongs to.
+const NpcAgent* agentHit(GameObject* g) {
+  if (!g) return nullptr;
+  if (HitZone* z = g->getComponent<HitZone>()) return z->agent();
+  return g->getComponentInParent<NpcAgent>();
+}
+
+bool clearShot(Engine& e, Vec3 eye, Vec3 point, const NpcAgent& a) {
+  auto hit = Physics::Linecast(e, eye, point);
+  return !hit || agentHit(hit->gameObject()) == &a;
+}
+
+}  // namespace
+
+// Degrees of view turn per pixel of mouse motion, from the settings a person would have set.
+Vec2 Bot::degreesPerPixel(Engine& e) {
+  float perPixel = 0.1f, speed = 1.0f;
+  bool invert = false;
+  if (const TouchInput* t = e.service<TouchInput>()) {
+    perPixel = t->tuning().mousePerPixel;
+    speed = t->lookSensitivity() / TouchInput::kDefaultSensitivity;
+    invert = t->invertY();
+  }
+  float sx = 2.0f, sy = 2.0f;
+  if (!look_)
+    if (LookControl* l = e.findObjectOfType<LookControl>()) look_ = Ref<LookControl>(l);
+  if (const LookControl* l = look_.get()) {
+    sx = l->sensitivityX;
+    sy = l->sensitivityY;
+  }
+  Vec2 g{perPixel * speed * sx, perPixel * speed * sy * (invert ? -1.0f : 1.0f)};
+  if (std::abs(g.x) < 1e-4f) g.x = 0.2f;
+  if (std::abs(g.y) < 1e-4f) g.y = 0.2f;
+  return g;
+}
+
+namespace {
+
+// The pitch (degrees) that lands a grenade thrown from the eye on a point `dist` m away and
+// `drop` m lower; the flattest throw that reaches, or 30 degrees up when nothing does.
+float grenadePitch(float dist, float drop) {
+  float best = 30.0f, bestMiss = 1e9f;
+  for (float p = -20.0f; p <= 45.0f; p += 1.0f) {
+    const float vx = kGrenadeSpeed * std::cos(p * kDeg2Rad);
+    const float vy = kGrenadeSpeed * std::sin(p * kDeg2Rad) + kGrenadeLift;
+    if (vx <= 0) continue;
+    const float t = dist / vx;
+    const float y = vy * t - 0.5f * kGravity * t * t;
+    const float miss = std::abs(y + drop);
+    if (miss < bestMiss) {
+      bestMiss = miss;
+      best = p;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+Bot::Bot(const BotOptions& options) : options_(options), random_(options.seed * 0x9e3779b97f4a7c15ull + 17) {}
+
+void Bot::setKey(Key k, bool down, std::vector<InputEvent>& out) {
+  const auto i = static_cast<std::size_t>(k);
+  if (i >= std::size(keys_) || keys_[i] == down) return;
+  keys_[i] = down;
+  out.push_back(down ? InputEvent::keyDown(k) : InputEvent::keyUp(k));
+}
+
+void Bot::setFire(bool down, std::vector<InputEvent>& out) {
+  if (fire_ == down) return;
+  fire_ = down;
+  out.push_back(down ? InputEvent::mouseDown(MouseButton::Left) : InputEvent::mouseUp(MouseButton::Left));
+}
+
+void Bot::releaseAll(std::vector<InputEvent>& out) {
+  for (std::size_t k = 0; k < std::size(keys_); ++k)
+    if (keys_[k]) setKey(static_cast<Key>(k), false, out);
+  setFire(false, out);
+}
+
+bool Bot::tapButton(const UiLayout& ui, const char* handler, double now, int width, int height,
+                    std::vector<InputEvent>& out) {
+  const UiNode* found = nullptr;
+  for (const UiNode& n : ui.nodes()) {
+    const Button* b = n.object->getComponent<Button>();
+    if (!b || !b->isActiveAndEnabled() || !b->interactable || !n.interactable) continue;
+    const bool bound = std::any_of(b->onClick.begin(), b->onClick.end(),
+                                   [handler](const CallBinding& c) { return c.method == handler; });
+    if (!bound) continue;
+    // Only a button a finger can reach: nothing drawn over its middle takes the tap instead.
+    Vec2 mid{n.windowRect.x + n.windowRect.w * 0.5f, n.windowRect.y + n.windowRect.h * 0.5f};
+    if (UiPointer::target(mid, ui) != &n) continue;
+    found = &n;
+    break;
+  }
+  if (!found) return false;
+  if (seenButton_ != found->object) {
+    seenButton_ = found->object;
+    seenSince_ = now;
+  }
+  if (now - seenSince_ < options_.reactionSeconds || now - lastTap_ < options_.reactionSeconds) return true;
+  const float w = static_cast<float>(std::max(1, width)), h = static_cast<float>(std::max(1, height));
+  fingerAt_ = {(found->windowRect.x + found->windowRect.w * 0.5f) / w,
+               (found->windowRect.y + found->windowRect.h * 0.5f) / h};
+  out.push_back(InputEvent::fingerDown(kTapFinger, fingerAt_, CoordSpace::Normalized));
+  fingerDown_ = true;
+  lastTap_ = now;
+  seenButton_ = nullptr;
+  ++taps_;
+  return true;
+}
+
+float Bot::turnToward(Engine& engine, Vec3 eye, Vec3 forward, Vec3 point, float pitchOffset,
+                      std::vector<InputEvent>& out) {
+  const Vec3 to = point - eye;
+  const float wantYaw = yawOf(to);
+  const float wantPitch = clampf(pitchOf(to) + pitchOffset, -80.0f, 80.0f);
+  const float ey = wrap180(wantYaw - yawOf(forward));
+  const float ep = wantPitch - pitchOf(forward);
+  const float dy = clampf(ey * kTurnGain, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+  const float dp = clampf(ep * kTurnGain, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+  const Vec2 g = degreesPerPixel(engine);
+  // Screen y points down: moving the mouse down looks down.
+  Vec2 delta{dy / g.x, -dp / g.y};
+  if (std::abs(delta.x) > 0.01f || std::abs(delta.y) > 0.01f) out.push_back(InputEvent::mouseMotion(delta));
+  return std::sqrt(ey * ey + ep * ep);
+}
+
+bool Bot::findGroup(Engine& engine, Vec3 eye, Vec3& centre) const {
+  NpcRoster* roster = NpcRoster::find(engine);
+  if (!roster) return false;
+  int bestCount = 0;
+  for (const auto& r : roster->Npcs) {
+    const NpcAgent* a = r.get();
+    if (!a || !alive(*a)) continue;
+    const Vec3 p = a->transform().position();
+    const float d = (p - eye).length();
+    if (d < 8.0f || d > 24.0f) continue;  // farther than the blast reaches us, near enough to land
+    int count = 0;
+    for (const auto& o : roster->Npcs)
+      if (const NpcAgent* b = o.get(); b && alive(*b) && (b->transform().position() - p).length() < 4.0f) ++count;
+    if (count > bestCount && clearShot(engine, eye, p + Vec3{0, 1.0f, 0}, *a)) {
+      bestCount = count;
+      centre = p;
+    }
+  }
+  return bestCount >= 3;
+}
+
+void Bot::think(Engine& engine, const UiLayout& ui, int width, int height, std::vector<InputEvent>& out) {
+  // A tap is a press this frame and a lift the next, where it went down.
+  if (fingerDown_) {
+    out.push_back(InputEvent::fingerUp(kTapFinger, fingerAt_, CoordSpace::Normalized));
+    fingerDown_ = false;
+    return;
+  }
+  const double now = engine.time().unscaledTime;
+  GamePlayUIManager* hud = GamePlayUIManager::instance.get();
+  if (hud && (hud->iscomplete || hud->isfail)) {
+    releaseAll(out);
+    if (options_.attract && now - lastTap_ > 2.5)
+      tapButton(ui, hud->iscomplete ? "next_fn" : "restart_fn", now, width, height, out);
+    return;
+  }
+  if (!hud) {
+    releaseAll(out);
+    // The main menu in attract mode: start the stored level.
+    if (options_.attract) tapButton(ui, "Play_fn", now, width, height, out);
+    return;
+  }
+  if (engine.time().timeScale <= 0.0f) {
+    releaseAll(out);
+    if (options_.attract) tapButton(ui, "resume_fn", now, width, height, out);
+    return;
+  }
+  // The first level's briefing: read it, then press on.
+  if (LevelHandler* lh = LevelHandler::instance.get(); lh && !lh->levelstart) {
+    if (tapButton(ui, "CutScene_end", now, width, height, out)) {
+      releaseAll(out);
+      return;
+    }
+  }
+  play(engine, ui, width, height, out);
+}
+
+void Bot::play(Engine& engine, const UiLayout& ui, int width, int height, std::vector<InputEvent>& out) {
+  PlayerVitals* me = PlayerVitals::instance.get();
+  const Camera* cam = Camera::main(engine);
+  if (!me || me->dead || !cam) {
+    releaseAll(out);
+    return;
+  }
+  const double t = engine.time().time;
+  const double now = engine.time().unscaledTime;
+
+  // Hurt: the HUD's health-kit button, when the counter shows one.
+  if (me->hitPoints < options_.healthKitBelow && t >= kitReady_ && engine.prefs().getInt(keys::Healthkit, 0) >= 1) {
+    if (tapButton(ui, "Healthkit_fn", now, width, height, out) && fingerDown_) {
+      ++kits_;
+      kitReady_ = t + 2.0;
+      return;
+    }
+  }
+
+  const Vec3 eye = cam->transform().position();
+  const Vec3 forward = cam->transform().forward();
+  WeaponSet* set = WeaponSet::instance.get();
+  WeaponUnit* gun = set ? set->CurrentWeaponBehaviorComponent.get() : nullptr;
+
+  // What can be seen: the nearest living zombie with a clear line to its head, else its body.
+  Sight best;
+  const NpcAgent* nearest = nullptr;
+  float nearestDist = 1e9f;
+  if (NpcRoster* roster = NpcRoster::find(engine)) {
+    for (const auto& r : roster->Npcs) {
+      NpcAgent* a = r.get();
+      if (!a || !alive(*a)) continue;
+      const Vec3 base = a->transform().position();
+      const float d = (base - eye).length();
+      if (d < nearestDist) {
+        nearestDist = d;
+        nearest = a;
+      }
+      if (best.agent && d >= best.distance) continue;
+      if (gun && d > gun->range) continue;
+      const GameObject* head = headOf(*a);
+      const Vec3 headAt = head ? head->transform().position() : base + Vec3{0, 1.6f, 0};
+      const Vec3 bodyAt = base + (headAt - base) * 0.7f;
+      if (clearShot(engine, eye, headAt, *a)) best = {a, headAt, d, true};
+      else if (clearShot(engine, eye, bodyAt, *a)) best = {a, bodyAt, d, false};
+    }
+  }
+
+  // Keep the distance: back off from anything close, sidestepping now and then.
+  const bool close = nearest && nearestDist < options_.keepDistance;
+  if (close) {
+    if (t >= strafeUntil_) {
+      strafe_ = random_.range(-1, 2);
+      strafeUntil_ = t + random_.range(0.8f, 2.0f);
+    }
+  } else {
+    strafe_ = 0;
+  }
+  const bool chase = !best.agent && nearest && t - lastSeen_ > 6.0 && nearestDist > options_.keepDistance * 2;
+  setKey(Key::S, close, out);
+  setKey(Key::W, chase && !close, out);
+  setKey(Key::A, strafe_ < 0, out);
+  setKey(Key::D, strafe_ > 0, out);
+
+  // A grenade into a crowd, when the HUD counts any.
+  const int grenadeSlot = set ? set->grenadeSlot : -1;
+  WeaponUnit* grenadeUnit = set ? set->weaponAt(grenadeSlot) : nullptr;
+  if (grenade_ == GrenadeStep::None && set && grenadeUnit && grenadeUnit->haveWeapon && grenadeUnit->ammo > 0 &&
+      t >= grenadeReady_ && !set->switching && findGroup(engine, eye, grenadeAt_)) {
+    grenade_ = GrenadeStep::Drawing;
+    grenadeSince_ = t;
+    setFire(false, out);
+    out.push_back(InputEvent::keyDown(Key::G));
+    out.push_back(InputEvent::keyUp(Key::G));
+  }
+  if (grenade_ != GrenadeStep::None) {
+    const Vec3 flat{grenadeAt_.x - eye.x, 0, grenadeAt_.z - eye.z};
+    const float pitch = grenadePitch(flat.length(), eye.y - grenadeAt_.y);
+    const Vec3 level = eye + flat;  // the same bearing at eye height
+    const float off = turnToward(engine, eye, forward, level, pitch, out);
+    if (grenade_ == GrenadeStep::Drawing) {
+      const bool inHand = set && set->currentWeapon == grenadeSlot && !set->switching;
+      if (inHand && off < 2.0f) {
+        out.push_back(InputEvent::mouseDown(MouseButton::Left));
+        out.push_back(InputEvent::mouseUp(MouseButton::Left));
+        grenade_ = GrenadeStep::Thrown;
+        grenadeSince_ = t;
+        ++grenades_;
+      } else if (t - grenadeSince_ > 2.0) {
+        grenade_ = GrenadeStep::Thrown;  // could not draw it: put it away again
+      }
+    } else if (t - grenadeSince_ > 0.4) {
+      if (set && set->currentWeapon == grenadeSlot) {
+        out.push_back(InputEvent::keyDown(Key::G));
+        out.push_back(InputEvent::keyUp(Key::G));
+      }
+      grenade_ = GrenadeStep::None;
+      grenadeReady_ = t + 6.0;
+    }
+    return;
+  }
+
+  if (best.agent) {
+    lastSeen_ = t;
+    if (best.agent != lastTarget_ || now >= aimErrorUntil_) {
+      const float r = options_.aimErrorDegrees * std::sqrt(random_.value());
+      const float a = random_.range(0.0f, 360.0f) * kDeg2Rad;
+      aimError_ = {r * std::cos(a), r * std::sin(a)};
+      aimErrorUntil_ = now + random_.range(0.3f, 0.8f);
+      lastTarget_ = best.agent;
+    }
+    // The wobble is an angle: sideways and up around the aimed point.
+    const Vec3 to = best.aimPoint - eye;
+    const Vec3 side = cross(Vec3::up(), to).normalized();
+    const float dist = std::max(0.5f, to.length());
+    const Vec3 aimAt = best.aimPoint + side * (std::tan(aimError_.x * kDeg2Rad) * dist) +
+                       Vec3::up() * (std::tan(aimError_.y * kDeg2Rad) * dist);
+    const float off = turnToward(engine, eye, forward, aimAt, 0.0f, out);
+    // Fire once the crosshair sits on the part aimed at (a head is smaller than a chest).
+    const float halfWidth = best.head ? 0.12f : 0.2f;
+    const float tolerance = std::atan2(halfWidth, dist) * kRad2Deg + options_.aimErrorDegrees;
+    const bool ready = gun && !gun->reloading && gun->bulletsLeft > 0 && !gun->isgrenade;
+    setFire(ready && off < tolerance, out);
+    if (gun && gun->doReload && gun->bulletsLeft <= 0 && !gun->reloading) {
+      out.push_back(InputEvent::keyDown(Key::R));
+      out.push_back(InputEvent::keyUp(Key::R));
+    }
+  } else {
+    setFire(false, out);
+    // Nothing in sight: top up the magazine, and turn to where the last hit came from, else
+    // to the nearest zombie one can hear.
+    if (gun && gun->doReload && !gun->reloading && gun->bulletsLeft < gun->bulletsPerClip / 2) {
+      out.push_back(InputEvent::keyDown(Key::R));
+      out.push_back(InputEvent::keyUp(Key::R));
+    }
+    Vec3 look{};
+    bool have = false;
+    if (!indicators_)
+      if (DISystem* d = engine.findObjectOfType<DISystem>()) indicators_ = Ref<DISystem>(d);
+    if (const DISystem* di = indicators_.get()) {
+      for (auto it = di->Indicators.rbegin(); it != di->Indicators.rend() && !have; ++it)
+        if (const DamageIndicator* ind = it->indicator.get()) {
+          const GameObject* from = it->attacker.get();
+          look = from ? from->transform().position() : ind->tPos;
+          have = true;
+        }
+    }
+    if (!have && nearest) {
+      look = nearest->transform().position();
+      have = true;
+    }
+    if (have) turnToward(engine, eye, forward, Vec3{look.x, eye.y, look.z}, 0.0f, out);
+  }
+  if (fire_) ++fireFrames_;
+}
+
+}  // namespace ql

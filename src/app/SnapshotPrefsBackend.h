@@ -1,0 +1,31 @@
+#pragma once
+// A store backend that remembers the saved progress a run started from, so a recording can
+// carry it. Over another backend it passes everything through; without one it keeps the rows in
+// memory, starting from the rows given (a replay plays on a copy and never touches the player's
+// own store).
+#include <memory>
+#include <vector>
+
+#include "platform/prefs/PrefsStore.h"
+
+namespace ql {
+
+class SnapshotPrefsBackend : public PrefsBackend {
+ public:
+  explicit SnapshotPrefsBackend(std::unique_ptr<PrefsBackend> inner);
+  explicit SnapshotPrefsBackend(std::vector<PrefRow> startRows);
+
+  std::vector<PrefRow> loadAll() override;
+  bool commit(bool clearFirst, const std::vector<PrefRow>& rows) override;
+
+  // The rows of the first loadAll(), in key order.
+  const std::vector<PrefRow>& start() const { return start_; }
+
+ private:
+  std::unique_ptr<PrefsBackend> inner_;
+  std::vector<PrefRow> memory_;
+  std::vector<PrefRow> start_;
+  bool loaded_ = false;
+};
+
+}  // namespace ql

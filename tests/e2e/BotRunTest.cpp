@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "game/progress/PrefKeys.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace ql {
+namespace {
+
+// The program as a player runs it from a shell: standard output and the exit status.
+struct Exit {
+  int code = -1;
+  std::string out;
+};
+
+Exit qline(const std::string& args) {
+  const std::string cmd = std::string(QL_BINARY_DIR "/qline ") + args + " 2>/dev/null";
+  Exit r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string freshDir(const std::string& name) {
+  const std::string d = std::string(QL_BINARY_DIR "/e2e-bot/") + name;
+  std::filesystem::remove_all(d);
+  std::filesystem::create_directories(d);
+  return d;
+}
+
+std::string resultLine(const std::string& out) {
+  std::istringstream in(out);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (line.rfind("RESULT ", 0) == 0) last = line;
+  return last;
+}
+
+struct Result {
+  int level = -1, kills = -1, headshots = -1, reward = -1;
+  std::string outcome;
+};
+
+bool parse(const std::string& line, Result& r) {
+  static const std::regex re(
+      R"(^RESULT level=(\d+) outcome=(complete|fail|timeout) kills=(\d+) headshots=(\d+) reward=(\d+) game_seconds=\d+\.\d\d$)");
+  std::smatch m;
+  if (!std::regex_match(line, m, re)) return false;
+  r.level = std::stoi(m[1]);
+  r.outcome = m[2];
+  r.kills = std::stoi(m[3]);
+  r.headshots = std::stoi(m[4]);
+  r.reward = std::stoi(m[5]);
+  return true;
+}
+
+const std::string kLevel5 = "--headless --level 5 --bot --seed 3";
+
+TEST(BotRun, TheSameSeedPlaysTheSameLevelTwice) {
+  const std::string dir = freshDir("twice");
+  Exit a = qline(kLevel5 + " --data-dir " + dir);
+  Exit b = qline(kLevel5 + " --data-dir " + dir);
+  ASSERT_EQ(a.code, 0) << a.out;
+  ASSERT_EQ(b.code, 0) << b.out;
+  Result r;
+  ASSERT_TRUE(parse(resultLine(a.out), r)) << a.out;
+  EXPECT_EQ(r.level, 5);
+  EXPECT_EQ(r.reward, r.outcome == "timeout" ? 0 : 2 * r.kills + 5 * r.headshots);
+  EXPECT_EQ(resultLine(a.out), resultLine(b.out));
+}
+
+TEST(BotRun, ARecordedRunReplaysToTheSameResultAndATamperedOneDoesNot) {
+  const std::string dir = freshDir("record");
+  const std::string file = dir + "/run.replay";
+  Exit rec = qline("--headless --level 0 --bot --seed 4 --god --seconds 20 --record " + file + " --data-dir " + dir);
+  ASSERT_EQ(rec.code, 0) << rec.out;
+  Exit play = qline("--replay " + file);
+  EXPECT_EQ(play.code, 0) << play.out;
+  EXPECT_EQ(resultLine(play.out), resultLine(rec.out));
+  EXPECT_NE(play.out.find("REPLAY same"), std::string::npos) << play.out;
+
+  // The same input claimed to have ended otherwise.
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = std::regex_replace(text.str(), std::regex("result RESULT level=0 outcome=\\w+"),
+                                     "result RESULT level=0 outcome=fail");
+  const std::string tampered = dir + "/tampered.replay";
+  std::ofstream(tampered) << s;
+  Exit other = qline("--replay " + tampered);
+  EXPECT_NE(other.code, 0);
+  EXPECT_NE(other.out.find("REPLAY different"), std::string::npos) << other.out;
+}
+
+TEST(BotRun, ABadReplayFileIsRefusedWithoutPlaying) {
+  const std::string dir = freshDir("bad");
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"foreign", "hello\n"},
+      {"cut short", "qline-replay 1\nseed 1\nscene MM\nframe 3\n"},
+      {"event out of range", "qline-replay 1\nscene MM\nframe 1\ne 99 0 0 0 0 0 0 0 0 0 0 0\nend\n"},
+      {"frames out of order", "qline-replay 1\nscene MM\nframe 5\nframe 2\nend\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string f = dir + "/case.replay";
+    std::ofstream(f) << c.text;
+    Exit r = qline("--replay " + f);
+    EXPECT_EQ(r.code, 2) << c.name;
+    EXPECT_EQ(resultLine(r.out), "") << c.name;
+  }
+  EXPECT_EQ(qline("--replay " + dir + "/missing.replay").code, 2);
+}
+
+// Every level played through by the bot from a store that has opened it: the outcome, the pay and
+// the level keys afterwards. Level 0 first has to get through its briefing.
+class Campaign : public ::testing::TestWithParam<int> {};
+
+TEST_P(Campaign, TheBotWinsTheLevelAndIsPaidForIt) {
+  const int level = GetParam();
+  const std::string dir = freshDir("level" + std::to_string(level));
+  constexpr int kCoins = 500;
+  {
+    PrefsStore store(makeSqlitePrefsBackend(dir, {}));
+    store.setInt(keys::TotalCoins, kCoins);
+    store.setInt(keys::OpenLevels, level);
+    store.commit();
+  }
+  Exit run = qline("--headless --level " + std::to_string(level) + " --bot --seed 3 --data-dir " + dir);
+  ASSERT_EQ(run.code, 0);
+  Result r;
+  ASSERT_TRUE(parse(resultLine(run.out), r)) << run.out;
+  EXPECT_EQ(r.level, level);
+  EXPECT_EQ(r.outcome, "complete");
+  EXPECT_GT(r.kills, 0);
+  EXPECT_EQ(r.reward, 2 * r.kills + 5 * r.headshots);
+
+  PrefsStore after(makeSqlitePrefsBackend(dir, {}));
+  EXPECT_EQ(after.getInt(keys::TotalCoins), kCoins + r.reward);
+  if (r.outcome == "complete") {
+    EXPECT_EQ(after.getInt(keys::CurrentLevel), level == 29 ? 0 : level + 1);
+    EXPECT_EQ(after.getInt(keys::OpenLevels), level + 1);
+  } else {
+    EXPECT_EQ(after.getInt(keys::CurrentLevel), level);
+    EXPECT_EQ(after.getInt(keys::OpenLevels), level);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Campaign, ::testing::Range(0, 30));
+
+}  // namespace
+}  // namespace ql
