@@ -1,5 +1,7 @@
-// Frame time and draw calls of the main menu ("MM") at 1280x720 on the offscreen GL driver: the
-// scene walk, widget layout and painting, and the GL draw, finished on the GPU each frame.
+// Frame time and draw calls at 1280x720 on the offscreen GL driver: the main menu ("MM"), and the
+// night city with 10, 40 and 100 zombies in view. Each frame is the scene walk, widget layout and
+// painting, and the GL draw, finished on the GPU. Draw calls should follow the distinct meshes
+// and materials, not the number of zombies.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,7 +9,10 @@
 #include <string>
 
 #include "game/progress/PrefKeys.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/SceneRenderer.h"
@@ -64,6 +69,77 @@ void BM_MenuFrameCpu(benchmark::State& state) {
   state.counters["overlay_quads"] = null.stats().overlayQuads;
 }
 BENCHMARK(BM_MenuFrameCpu)->Unit(benchmark::kMicrosecond);
+
+// The night city a few frames in, with `zombies` copies of the Zombie template standing in rows
+// before the camera. Copies without a MeshRenderer (the template may not have its look yet) get
+// box parts here, the same on every copy.
+std::unique_ptr<Engine> levelEngine(int zombies) {
+  EngineConfig c;
+  c.assetsDir = QL_SOURCE_DIR "/assets";
+  auto e = std::make_unique<Engine>(std::move(c));
+  e->prefs().setInt(keys::FirstTime, 1);
+  e->prefs().setInt(keys::CurrentLevel, 2);
+  std::string err;
+  if (!e->loadSceneNow("City Night", &err)) return nullptr;
+  e->stepFrames(3);
+  Camera* cam = Camera::main(*e);
+  if (!cam) return nullptr;
+  const Vec3 eye = cam->transform().position();
+  Vec3 fwd = cam->transform().forward();
+  fwd.y = 0;
+  fwd = fwd.sqrLength() > 1e-6f ? fwd.normalized() : Vec3{0, 0, 1};
+  const Vec3 right{fwd.z, 0, -fwd.x};
+  for (int i = 0; i < zombies; ++i) {
+    GameObject* z = e->instantiateTemplate("Zombie");
+    if (!z) return nullptr;
+    const float row = static_cast<float>(i / 10), col = static_cast<float>(i % 10) - 4.5f;
+    z->transform().setPosition({eye.x + fwd.x * (6 + 1.5f * row) + right.x * col * 1.1f, 0,
+                                eye.z + fwd.z * (6 + 1.5f * row) + right.z * col * 1.1f});
+    if (z->getComponentInChildren<MeshRenderer>()) continue;
+    struct Part {
+      const char* name;
+      Color color;
+    };
+    for (const Part& p : {Part{"Torso", {0.32f, 0.38f, 0.30f, 1}}, Part{"Head", {0.55f, 0.62f, 0.45f, 1}},
+                          Part{"ArmL", {0.50f, 0.58f, 0.42f, 1}}, Part{"ArmR", {0.50f, 0.58f, 0.42f, 1}},
+                          Part{"LegL", {0.22f, 0.22f, 0.28f, 1}}, Part{"LegR", {0.22f, 0.22f, 0.28f, 1}}}) {
+      Transform* t = z->transform().find(p.name);
+      if (!t) continue;
+      auto* m = t->gameObject().addComponent<MeshRenderer>();
+      m->color = p.color;
+      m->size = {0.3f, 0.4f, 0.3f};
+    }
+  }
+  e->step();
+  return e;
+}
+
+void BM_LevelFrameGl(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  WindowDesc d;
+  d.hidden = true;
+  d.vsync = false;
+  std::string why;
+  auto window = Window::create(d, why);
+  std::unique_ptr<GlRenderer> gl = window ? GlRenderer::create(*window, why) : nullptr;
+  auto engine = levelEngine(static_cast<int>(state.range(0)));
+  if (!gl || !engine) {
+    state.SkipWithError(("no GL context or level: " + why).c_str());
+    return;
+  }
+  SceneRenderer scene(*gl, engine->assetsDir());
+  scene.setQuality(Quality::Low);  // the default "Graphics" setting
+  for (auto _ : state) {
+    scene.draw(*engine);
+    gl->finish();
+  }
+  state.counters["draw_calls"] = gl->stats().drawCalls;
+  state.counters["batches"] = gl->stats().batches;
+  state.counters["instances"] = gl->stats().instances;
+  state.counters["materials"] = scene.stats().materials;
+  state.counters["mesh_renderers"] = scene.stats().meshRenderers;
+}
+BENCHMARK(BM_LevelFrameGl)->Arg(10)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ql

@@ -67,13 +67,22 @@ CameraBasis DrawBatcher::cameraBasis(const CameraDesc& cam, float aspect) {
     b.forward = r * Vec3{0, 0, 1};
     Vec3 up = r * Vec3{0, 1, 0};
     b.view = Mat4::lookAt(cam.position, cam.position + b.forward, up);
+    // The world is left-handed (x right, y up, z forward) and GL's view space right-handed: mirror
+    // x so the world's right is the screen's right. The mirror turns the winding of every
+    // triangle, which the renderer's face culling takes into account.
+    for (int c = 0; c < 4; ++c) b.view.at(0, c) = -b.view.at(0, c);
     b.projection = Mat4::perspective(fov, aspect, n, f);
-    b.right = cross(b.forward, up).normalized();
-    b.up = cross(b.right, b.forward);
+    b.right = cross(up, b.forward).normalized();
+    b.up = cross(b.forward, b.right);
     b.tanHalfY = std::tan(fov * kDeg2Rad * 0.5f);
     b.tanHalfX = b.tanHalfY * aspect;
   }
   b.viewProjection = b.projection * b.view;
+  const Mat4& v = b.view;
+  float det = v.at(0, 0) * (v.at(1, 1) * v.at(2, 2) - v.at(1, 2) * v.at(2, 1)) -
+              v.at(0, 1) * (v.at(1, 0) * v.at(2, 2) - v.at(1, 2) * v.at(2, 0)) +
+              v.at(0, 2) * (v.at(1, 0) * v.at(2, 1) - v.at(1, 1) * v.at(2, 0));
+  b.mirrored = det < 0;
   return b;
 }
 

@@ -49,6 +49,7 @@ struct CameraBasis {
   Vec3 position, right, up, forward;
   float tanHalfX = 1, tanHalfY = 1;
   Mat4 view, projection, viewProjection;
+  bool mirrored = false;  // the view flips handedness, so front faces wind clockwise on screen
 };
 
 struct FramePlan {

@@ -308,6 +308,7 @@ void GlRenderer::drawPlan(const FrameDesc& frame, const FramePlan& plan) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  glFrontFace(cam.mirrored ? GL_CW : GL_CCW);
   if (!plan.batches.empty()) {
     upload(g.instanceVbo, plan.instances.data(), plan.instances.size() * sizeof(InstanceData));
     const Impl::MeshUniforms& u = g.mu;

@@ -16,9 +16,26 @@ OverlaySink::OverlaySink(std::vector<OverlayItem>& out, SpriteLookup sprites, Te
 
 std::size_t OverlaySink::size() const { return out_.size(); }
 
+void OverlaySink::setClip(const Rect& r) {
+  clipped_ = true;
+  clip_ = r;
+}
+
+bool OverlaySink::push(OverlayItem&& o) {
+  if (clipped_) {
+    const ScreenRect& r = o.rect;
+    const bool outside = clip_.w <= 0 || clip_.h <= 0 || r.x >= clip_.x + clip_.w || r.y >= clip_.y + clip_.h ||
+                         r.x + r.w <= clip_.x || r.y + r.h <= clip_.y;
+    if (outside) return false;
+    o.clip = screen(clip_);
+  }
+  out_.push_back(std::move(o));
+  return true;
+}
+
 void OverlaySink::rect(const Rect& r, Color c) {
   if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
-  out_.push_back(OverlayItem::filled(screen(r), c));
+  push(OverlayItem::filled(screen(r), c));
 }
 
 void OverlaySink::roundedRect(const Rect& r, float radius, Color c) {
@@ -44,14 +61,14 @@ bool OverlaySink::picture(const Rect& r, const std::string& name, Color c, float
   if (r.w <= 0 || r.h <= 0 || fill <= 0 || c.a <= 0) return true;
   OverlayItem o = OverlayItem::image({r.x, r.y, r.w * fill, r.h}, p.texture, c);
   o.uv1 = {fill, 1};
-  out_.push_back(std::move(o));
+  push(std::move(o));
   return true;
 }
 
 void OverlaySink::text(const Rect& r, const std::string& utf8, float px, Color c, int align) {
   if (utf8.empty() || c.a <= 0 || !(px > 0)) return;
   OverlayAlign a = align == 0 ? OverlayAlign::Left : (align == 2 ? OverlayAlign::Right : OverlayAlign::Centre);
-  out_.push_back(OverlayItem::label(screen(r), utf8, px, c, a));
+  push(OverlayItem::label(screen(r), utf8, px, c, a));
 }
 
 }  // namespace ql

@@ -40,11 +40,19 @@ class OverlaySink {
     return measure_ ? measure_(utf8, pixelSize) : Vec2{};
   }
   std::size_t size() const;
+  // Later items are cut to `r` (window pixels); items wholly outside it are left out. clearClip()
+  // draws the whole window again.
+  void setClip(const Rect& r);
+  void clearClip() { clipped_ = false; }
 
  private:
+  // False when the item is cut away entirely.
+  bool push(OverlayItem&& item);
   std::vector<OverlayItem>& out_;
   SpriteLookup sprites_;
   TextMeasure measure_;
+  bool clipped_ = false;
+  Rect clip_;
 };
 
 }  // namespace ql

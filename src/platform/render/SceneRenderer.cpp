@@ -18,6 +18,18 @@ namespace {
 
 bool usable(const GameObject& o) { return o.live() && !o.destroyPending() && o.activeInHierarchy(); }
 
+// Night maps are tuned dark, and phone screens outdoors (or the two lamps low quality keeps)
+// then show little but black: ambient light is lifted to at least this luminance, its hue kept.
+constexpr float kMinAmbientLuminance = 0.24f;
+
+Color liftedAmbient(Color c) {
+  const float lum = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+  if (lum >= kMinAmbientLuminance) return c;
+  if (lum <= 1e-4f) return {kMinAmbientLuminance, kMinAmbientLuminance, kMinAmbientLuminance, c.a};
+  const float k = kMinAmbientLuminance / lum;
+  return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(Renderer& renderer, std::string assetsDir)
@@ -114,7 +126,7 @@ void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
 
   bool sunFromLight = false;
   if (SceneLook* look = engine.findObjectOfType<SceneLook>(); look && look->isActiveAndEnabled()) {
-    out.ambient = look->ambient;
+    out.ambient = liftedAmbient(look->ambient);
     out.fog.enabled = look->fog;
     out.fog.color = look->fogColor;
     out.fog.start = look->fogStart;

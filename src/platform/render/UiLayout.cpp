@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/ScrollView.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace ql {
@@ -24,9 +25,28 @@ Rect CanvasScaler::toWindow(const Rect& c) const {
 
 Vec2 CanvasScaler::toCanvas(Vec2 w) const { return {w.x / scale, canvasHeight - w.y / scale}; }
 
+Rect intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+ScrollView* UiLayout::scrollViewOf(const GameObject& o) const {
+  for (const ScrollArea& a : scrollAreas_)
+    if (a.viewport == &o) return a.view;
+  return nullptr;
+}
+
 void UiLayout::build(const Engine& engine, const CanvasScaler& scaler) {
   nodes_.clear();
+  scrollAreas_.clear();
   scaler_ = scaler;
+  for (const auto& o : engine.objects()) {
+    if (!o->live() || o->destroyPending() || !o->activeInHierarchy()) continue;
+    for (const auto& c : o->components())
+      if (auto* sv = dynamic_cast<ScrollView*>(c.get()); sv && sv->enabled())
+        if (const RectTransform* v = sv->viewportRect()) scrollAreas_.push_back({&v->gameObject(), sv});
+  }
   const Rect screen{0, 0, scaler.canvasWidth, scaler.canvasHeight};
   for (const auto& o : engine.objects()) {
     if (!o->live() || o->destroyPending() || !o->activeInHierarchy()) continue;
@@ -38,34 +58,42 @@ void UiLayout::build(const Engine& engine, const CanvasScaler& scaler) {
     root.object = o.get();
     root.canvasRect = screen;
     root.windowRect = scaler.toWindow(screen);
-    float alpha = 1;
-    bool interactable = true, blocks = true;
+    Inherited in;
     if (const CanvasGroup* g = o->getComponent<CanvasGroup>()) {
-      alpha = clamp01(g->alpha);
-      interactable = g->interactable;
-      blocks = g->blocksRaycasts;
+      in.alpha = clamp01(g->alpha);
+      in.interactable = g->interactable;
+      in.blocks = g->blocksRaycasts;
     }
-    root.alpha = alpha;
-    root.interactable = interactable;
-    root.blocksRaycasts = blocks;
+    root.alpha = in.alpha;
+    root.interactable = in.interactable;
+    root.blocksRaycasts = in.blocks;
     nodes_.push_back(root);
-    for (Transform* c : o->transform().children())
-      visit(c->gameObject(), screen, alpha, interactable, blocks);
+    if (isViewport(*o)) {
+      in.clipped = true;
+      in.clip = root.windowRect;
+    }
+    for (Transform* c : o->transform().children()) visit(c->gameObject(), screen, in);
   }
 }
 
-void UiLayout::visit(GameObject& o, const Rect& parent, float alpha, bool interactable, bool blocks) {
+void UiLayout::visit(GameObject& o, const Rect& parent, Inherited in) {
   if (!o.activeSelf() || o.destroyPending()) return;
   const RectTransform* rt = o.getComponent<RectTransform>();
   // A plain object inside a canvas passes its parent's rectangle on.
   Rect r = rt ? rt->layout(parent) : parent;
   if (const CanvasGroup* g = o.getComponent<CanvasGroup>()) {
-    alpha *= clamp01(g->alpha);
-    interactable = interactable && g->interactable;
-    blocks = blocks && g->blocksRaycasts;
+    in.alpha *= clamp01(g->alpha);
+    in.interactable = in.interactable && g->interactable;
+    in.blocks = in.blocks && g->blocksRaycasts;
   }
-  if (rt) nodes_.push_back({&o, r, scaler_.toWindow(r), alpha, interactable, blocks});
-  for (Transform* c : o.transform().children()) visit(c->gameObject(), r, alpha, interactable, blocks);
+  const Rect window = scaler_.toWindow(r);
+  if (rt) nodes_.push_back({&o, r, window, in.alpha, in.interactable, in.blocks, in.clipped, in.clip});
+  // The viewport itself draws whole; what lies under it is cut to it.
+  if (isViewport(o)) {
+    in.clip = in.clipped ? intersect(in.clip, window) : window;
+    in.clipped = true;
+  }
+  for (Transform* c : o.transform().children()) visit(c->gameObject(), r, in);
 }
 
 }  // namespace ql

@@ -12,6 +12,7 @@ namespace ql {
 
 class Engine;
 class GameObject;
+class ScrollView;
 
 struct CanvasScaler {
   static constexpr float kReferenceWidth = 1920;
@@ -34,7 +35,15 @@ struct UiNode {
   float alpha = 1;               // product of the CanvasGroups above (and on) it
   bool interactable = true;      // no CanvasGroup above turned taps off
   bool blocksRaycasts = true;
+  // Window pixels the node is cut to (inside a scroll view); clipped false: the whole window.
+  bool clipped = false;
+  Rect clip;
+  // The point is on the node and not cut away by a scroll view.
+  bool hit(Vec2 window) const { return windowRect.contains(window) && (!clipped || clip.contains(window)); }
 };
+
+// Where two rectangles overlap (zero size when they do not).
+Rect intersect(const Rect& a, const Rect& b);
 
 class UiLayout {
  public:
@@ -43,10 +52,23 @@ class UiLayout {
   void build(const Engine& engine, const CanvasScaler& scaler);
   const std::vector<UiNode>& nodes() const { return nodes_; }
   const CanvasScaler& scaler() const { return scaler_; }
+  // The live scroll view whose viewport is `o`, or nullptr.
+  ScrollView* scrollViewOf(const GameObject& o) const;
 
  private:
-  void visit(GameObject& o, const Rect& parent, float alpha, bool interactable, bool blocks);
+  struct Inherited {
+    float alpha = 1;
+    bool interactable = true, blocks = true, clipped = false;
+    Rect clip;
+  };
+  void visit(GameObject& o, const Rect& parent, Inherited from);
   std::vector<UiNode> nodes_;
+  struct ScrollArea {
+    const GameObject* viewport;  // its descendants are clipped to it
+    ScrollView* view;
+  };
+  bool isViewport(const GameObject& o) const { return scrollViewOf(o) != nullptr; }
+  std::vector<ScrollArea> scrollAreas_;
   CanvasScaler scaler_;
 };
 

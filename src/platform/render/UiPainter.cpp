@@ -42,6 +42,13 @@ Color UiPainter::buttonTint(Color base, bool interactable, bool pressed) {
 void UiPainter::paint(const UiLayout& layout, OverlaySink& out) {
   for (const UiNode& n : layout.nodes()) {
     if (n.alpha <= 0.001f) continue;
+    if (n.clipped) {
+      Rect seen = intersect(n.windowRect, n.clip);
+      if (seen.w <= 0 || seen.h <= 0) continue;  // scrolled out of its view
+      out.setClip(n.clip);
+    } else {
+      out.clearClip();
+    }
     if (coversScreen(n.windowRect, layout.scaler())) {
       // Full-screen backgrounds keep square corners.
       if (const Image* img = n.object->getComponent<Image>(); img && img->isActiveAndEnabled()) {
@@ -57,6 +64,7 @@ void UiPainter::paint(const UiLayout& layout, OverlaySink& out) {
     }
     paintNode(n, layout.scaler().scale, out);
   }
+  out.clearClip();
 }
 
 void UiPainter::paintNode(const UiNode& n, float scale, OverlaySink& out) {
@@ -77,6 +85,14 @@ void UiPainter::paintNode(const UiNode& n, float scale, OverlaySink& out) {
     if (button && button->pressed) body.y += 3 * scale;  // the button sinks onto its shadow
     if (!img->sprite.empty() && out.picture(body, img->sprite, c, img->fillAmount)) {
       // A picture brings its own shape.
+    } else if (!img->sprite.empty() && !button && c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) {
+      // An untinted picture whose artwork is missing (gun icons until they are drawn): a framed
+      // slot in the panel colours instead of a glaring white block.
+      float rad = cornerRadius(r, scale);
+      float a = n.alpha * c.a;
+      out.roundedRect(body, rad, {0.30f, 0.33f, 0.36f, 0.9f * a});
+      Rect inner{body.x + 3 * scale, body.y + 3 * scale, body.w - 6 * scale, body.h - 6 * scale};
+      out.roundedRect(inner, rad * 0.8f, {0.12f, 0.14f, 0.16f, 0.95f * a});
     } else {
       float rad = cornerRadius(r, scale);
       Rect filled = body;
