@@ -202,6 +202,8 @@ screen={"object":{"name":"ArsenalScreen","components":[
   {"type":"Guns","_myGuns":[gpath(i) for i in range(42)],"_gunsParent":"ScrollView/Content",
    "_gunsUIHelper":".","_scrollRect_Control":".","gunicon":"@GunIcon","guniconparent":"IconSlot","tap_sound":"."},
   {"type":"ScrollRect_Control","_panel":"ScrollView/Content","_center":"ScrollView/Center"},
+  {"type":"ScrollView","viewport":"ScrollView","content":"ScrollView/Content",
+   "onBeginDrag":[{"target":".","method":"StartDrag"}],"onEndDrag":[{"target":".","method":"EndDrag"}]},
   {"type":"AudioSource","clip":"button_tap","playOnAwake":False}],
  "children":[
   {"name":"Background","components":[rt(**STRETCH), image("#101418")]},
