@@ -10,7 +10,7 @@
 namespace ql {
 
 bool Animator::consumeTrigger(std::string_view name) {
-  auto it = triggers_.find(std::string(name));
+  auto it = triggers_.find(name);
   if (it == triggers_.end() || !it->second) return false;
   it->second = false;
   return true;

@@ -29,11 +29,11 @@ class Animator : public Component {
   std::string controller;  // name of the controller asset this animator plays
   float speed = 1.0f;
 
-  void SetInteger(std::string_view name, int v) { ints_[std::string(name)] = v; }
-  void SetFloat(std::string_view name, float v) { floats_[std::string(name)] = v; }
-  void SetBool(std::string_view name, bool v) { bools_[std::string(name)] = v; }
-  void SetTrigger(std::string_view name) { triggers_[std::string(name)] = true; }
-  void ResetTrigger(std::string_view name) { triggers_[std::string(name)] = false; }
+  void SetInteger(std::string_view name, int v) { put(ints_, name, v); }
+  void SetFloat(std::string_view name, float v) { put(floats_, name, v); }
+  void SetBool(std::string_view name, bool v) { put(bools_, name, v); }
+  void SetTrigger(std::string_view name) { put(triggers_, name, true); }
+  void ResetTrigger(std::string_view name) { put(triggers_, name, false); }
 
   int GetInteger(std::string_view name) const { return get(ints_, name, 0); }
   float GetFloat(std::string_view name) const { return get(floats_, name, 0.0f); }
@@ -62,17 +62,32 @@ class Animator : public Component {
  private:
   template <class M, class V>
   static V get(const M& m, std::string_view k, V def) {
-    auto it = m.find(std::string(k));
+    auto it = m.find(k);
     return it == m.end() ? def : it->second;
   }
   bool conditionsHold(int transition) const;
   void enter(int state, float fadeDuration);
   AnimatorStateInfo infoOf(int state, float time) const;
 
-  std::unordered_map<std::string, int> ints_;
-  std::unordered_map<std::string, float> floats_;
-  std::unordered_map<std::string, bool> bools_;
-  std::unordered_map<std::string, bool> triggers_;
+  // Agents set their parameters every frame: look names up without making a string each time.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  template <class V>
+  using Params = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+  template <class V>
+  static void put(Params<V>& m, std::string_view k, V v) {
+    if (auto it = m.find(k); it != m.end()) {
+      it->second = v;
+    } else {
+      m.emplace(std::string(k), v);
+    }
+  }
+  Params<int> ints_;
+  Params<float> floats_;
+  Params<bool> bools_;
+  Params<bool> triggers_;
 
   std::shared_ptr<const AnimatorController> controller_;
   bool controllerLooked_ = false;
