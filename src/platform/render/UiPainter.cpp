@@ -13,6 +13,33 @@ namespace ql {
 
 namespace {
 
+// Breaks a text at its spaces so that every line fits `width` pixels; a single word wider than
+// the box stays whole. Lines the text already has are kept.
+std::string wrapped(const OverlaySink& out, const std::string& text, float px, float width) {
+  if (width <= 0 || out.measure(text, px).x <= width) return text;
+  std::string result, line;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of(" \n", start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    std::string tryLine = line.empty() ? word : line + " " + word;
+    if (!line.empty() && out.measure(tryLine, px).x > width) {
+      result += line + "\n";
+      line = word;
+    } else {
+      line = tryLine;
+    }
+    if (end < text.size() && text[end] == '\n') {
+      result += line + "\n";
+      line.clear();
+    }
+    start = end + 1;
+  }
+  return result + line;
+}
+
+
 Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 Color scaled(Color c, float k) { return {clamp01(c.r * k), clamp01(c.g * k), clamp01(c.b * k), c.a}; }
 Color lighter(Color c, float k) {
@@ -142,9 +169,10 @@ void UiPainter::paintNode(const UiNode& n, float scale, OverlaySink& out) {
     }
     Color c = withAlpha(t->color, n.alpha);
     float off = std::max(1.0f, px * 0.05f);
-    out.text({box.x + off, box.y + off, box.w, box.h}, t->text, px, {0, 0, 0, 0.45f * c.a},
+    const std::string shown = wrapped(out, t->text, px, box.w);
+    out.text({box.x + off, box.y + off, box.w, box.h}, shown, px, {0, 0, 0, 0.45f * c.a},
              static_cast<int>(t->alignment));
-    out.text(box, t->text, px, c, static_cast<int>(t->alignment));
+    out.text(box, shown, px, c, static_cast<int>(t->alignment));
   }
 }
 
