@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the arsenal's gun pictures: a side view of each entry's box model (assets/config/guns.json)
 in the entry's colours and pattern, written as PNG files under assets/ui/ where the arsenal looks
-for them (iconMain 512x256, iconSmall 192x96). Standard library only; deterministic."""
+for them (iconMain 512x256, iconSmall 192x96, 112x56 for skins). Standard library only; deterministic."""
 import json
 import os
 import random
@@ -95,7 +95,9 @@ def main():
     for entry in table["guns"] + table["skins"]:
         base_id = entry["id"] if entry["id"] < 14 else (entry["id"] - 14) // 2
         model = models[base_id]
-        for key, (w, h) in (("iconMain", (512, 256)), ("iconSmall", (192, 96))):
+        # A skin's small picture sits in the small button under its gun, so it is drawn smaller.
+        small = (192, 96) if entry["id"] < 14 else (112, 56)
+        for key, (w, h) in (("iconMain", (512, 256)), ("iconSmall", small)):
             png(os.path.join(ROOT, "ui", entry[key] + ".png"), w, h, draw(entry, model, w, h))
 
 
