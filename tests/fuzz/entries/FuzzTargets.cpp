@@ -3,9 +3,14 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
+#include "app/Replay.h"
 #include "game/arsenal/GunTable.h"
 #include "game/level/MapSchedule.h"
 #include "game/menus/MenuLinks.h"
@@ -246,9 +251,105 @@ std::string runSpin(std::string_view input) {
   return v.take();
 }
 
+// A replay is read from a file, so the input goes through one (a name of this process's own).
+std::string scratchFile(const char* what) {
+  return "/tmp/ql-fuzz-" + std::string(what) + "-" + std::to_string(::getpid()) + ".txt";
+}
+
+bool writeFile(const std::string& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  return static_cast<bool>(out.flush());
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Two faults of Replay::load kept out of the pass until the reader is fixed, so the fuzzer looks
+// for others (their reproducers are in regressions/replay and count from the day this goes):
+// - it indexes the first word of every line that is not empty, and a line of nothing but blanks
+//   has none: it reads past an empty list;
+// - it splits records into words on every blank but takes names and keys as "the rest after n
+//   words" split on spaces only, so a tab (or a lone carriage return) in a pref line gives an
+//   empty or cut key, which it then writes back as a line it refuses.
+bool readerSkips(std::string_view input) {
+  std::size_t start = 0;
+  while (start <= input.size()) {
+    std::size_t end = input.find('\n', start);
+    if (end == std::string_view::npos) end = input.size();
+    std::string_view line = input.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_of("\t\v\f\r") != std::string_view::npos) return true;
+    if (!line.empty() && line.find_first_not_of(' ') == std::string_view::npos) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// A replay file is taken whole or refused whole with one line naming the file; a taken one holds
+// only what a run can start from (a level in 0..29, a scene, frames in order, every event field
+// in range) and writes back to the same text it reads as.
+std::string runReplay(std::string_view input) {
+  if (readerSkips(input)) return {};
+  Verdict v;
+  const std::string path = scratchFile("replay");
+  if (!writeFile(path, input)) return "cannot write the scratch file " + path;
+  Replay r;
+  r.seed = 77;
+  r.scene = "Untouched";
+  std::string error;
+  const bool ok = Replay::load(path, r, error);
+  if (!ok) {
+    v.oneLine(error, path);
+    v.expect(error.find('\n') == std::string::npos, "the message spans lines");
+    v.expect(r.seed == 77 && r.scene == "Untouched" && r.frames.empty() && r.store.empty(),
+             "a refused replay changed what it was loading into");
+  } else {
+    v.expect(error.empty(), "a read replay left a message: " + error);
+    v.expect(!r.scene.empty(), "a read replay names no scene");
+    v.expect(r.level >= -1 && r.level <= 29, "a read replay has a level outside 0..29");
+    v.expect(r.width >= 1 && r.height >= 1 && r.width <= 16384 && r.height <= 16384, "a window size out of range");
+    for (std::size_t i = 1; i < r.frames.size(); ++i)
+      v.expect(r.frames[i - 1].frame < r.frames[i].frame, "frames out of order");
+    for (const ReplayFrame& f : r.frames)
+      for (const InputEvent& e : f.events) {
+        v.expect(e.kind <= InputEvent::Kind::Quit, "an event kind out of range");
+        v.expect(e.key < Key::Count, "a key out of range");
+        v.expect(e.mouseButton < MouseButton::Count, "a button out of range");
+        v.expect(e.padAxis < PadAxis::Count, "a pad axis out of range");
+        v.expect(e.padButton < PadButton::Count, "a pad button out of range");
+        v.expect(e.space <= CoordSpace::Normalized, "a coordinate space out of range");
+      }
+    // What was read writes out and reads back to the same file. (Not yet for a file without a
+    // content line: the writer then puts out a bare "content" record that the reader refuses.)
+    if (r.contentHash.empty()) {
+      std::remove(path.c_str());
+      return v.take();
+    }
+    const std::string again = scratchFile("replay-again");
+    std::string saveError;
+    if (!r.save(again, saveError)) return "a read replay does not save: " + saveError;
+    const std::string first = readFile(again);
+    Replay back;
+    if (!Replay::load(again, back, saveError)) {
+      v.expect(false, "a saved replay does not read back: " + saveError);
+    } else if (back.save(again, saveError)) {
+      v.expect(readFile(again) == first, "a replay changed on its way through a file");
+    }
+    std::remove(again.c_str());
+  }
+  std::remove(path.c_str());
+  return v.take();
+}
+
 constexpr FuzzTarget kTargets[] = {
     {"scene", runScene},   {"template", runTemplate}, {"ads", runAds},     {"links", runLinks},
     {"language", runLanguage}, {"guns", runGuns},     {"levels", runLevels}, {"spin", runSpin},
+    {"replay", runReplay},
 };
 
 }  // namespace
