@@ -1,4 +1,5 @@
 #include "game/arsenal/GunSpecs.h"
+#include "platform/core/AssetPath.h"
 
 #include <memory>
 
@@ -58,7 +59,7 @@ void GunSpecs::Awake() {
   engine().setService<ShotHooks>(std::make_shared<LoadoutShotHooks>());
 
   std::string err;
-  table_ = GunTable::fromFile(engine().assetsDir() + "/" + balanceTable, &err);
+  table_ = GunTable::fromFile(assetFile(engine().assetsDir(), balanceTable), &err);
   if (!table_.loaded()) logLine("GunSpecs: " + err + "; the weapons keep their scene settings");
   if (gun_materials.empty() && table_.loaded())
     for (int i = 0; i < GunTable::kEntries; ++i) gun_materials.push_back(table_.entry(i)->material);

@@ -1,4 +1,5 @@
 #include "game/arsenal/Guns.h"
+#include "platform/core/AssetPath.h"
 
 #include <climits>
 #include <string>
@@ -57,7 +58,7 @@ Gun* Guns::gun(int i) const {
 void Guns::Awake() {
   if (balanceTable.empty()) return;
   std::string err;
-  table_ = GunTable::fromFile(engine().assetsDir() + "/" + balanceTable, &err);
+  table_ = GunTable::fromFile(assetFile(engine().assetsDir(), balanceTable), &err);
   if (!table_.loaded()) {
     logLine("Guns: " + err + "; the entries keep their scene values");
     return;

@@ -1,4 +1,5 @@
 #include "game/level/LevelDirector.h"
+#include "platform/core/AssetPath.h"
 
 #include "game/level/GamePlayUIManager.h"
 #include "game/level/LevelHandler.h"
@@ -15,7 +16,7 @@ constexpr double kNoEnd = std::numeric_limits<double>::infinity();
 }  // namespace
 
 void LevelDirector::Awake() {
-  MapScheduleLoad load = loadMapSchedule(engine().assetsDir() + "/" + levelTable, map_);
+  MapScheduleLoad load = loadMapSchedule(assetFile(engine().assetsDir(), levelTable), map_);
   if (!load.error.empty()) logLine(load.error + "; this map spawns nothing");
   schedule_ = std::move(load.schedule);
 }

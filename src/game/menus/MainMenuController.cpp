@@ -1,4 +1,5 @@
 #include "game/menus/MainMenuController.h"
+#include "platform/core/AssetPath.h"
 
 #include "game/menus/LevelScenes.h"
 #include "game/menus/MenuAudio.h"
@@ -40,7 +41,7 @@ void MainMenuController::Start() {
   }
 
   if (!linksFile.empty()) {
-    MenuLinksLoad load = loadMenuLinks(engine().assetsDir() + "/" + linksFile);
+    MenuLinksLoad load = loadMenuLinks(assetFile(engine().assetsDir(), linksFile));
     if (!load.error.empty()) logLine(load.error);
     links_ = std::move(load.links);
   }

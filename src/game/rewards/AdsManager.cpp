@@ -1,4 +1,5 @@
 #include "game/rewards/AdsManager.h"
+#include "platform/core/AssetPath.h"
 
 #include <charconv>
 
@@ -42,7 +43,7 @@ AdsSdk* AdsManager::sdk() const {
 void AdsManager::Start() {
   if (!registered_) return;
   if (!settingsFile.empty()) {
-    AdUnitSettingsLoad units = loadAdUnitSettings(engine().assetsDir() + "/" + settingsFile);
+    AdUnitSettingsLoad units = loadAdUnitSettings(assetFile(engine().assetsDir(), settingsFile));
     if (!units.error.empty()) logLine(units.error);
     BannerId = units.settings.bannerId;
     SplashInterstitialAdId = units.settings.splashInterstitialAdId;

@@ -1,4 +1,5 @@
 #include "game/rewards/Spiner.h"
+#include "platform/core/AssetPath.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,7 +17,7 @@ constexpr int kCarriedCells = 3;  // what the window shows when a reel stops
 
 void Spiner::Awake() {
   if (rewardsFile.empty()) return;
-  SpinRewardsLoad table = loadSpinRewards(engine().assetsDir() + "/" + rewardsFile);
+  SpinRewardsLoad table = loadSpinRewards(assetFile(engine().assetsDir(), rewardsFile));
   if (!table.error.empty()) {
     logLine(table.error);  // the scene's own table (often none) stays
     return;

@@ -1,4 +1,5 @@
 #include "platform/anim/AnimatorControllerLibrary.h"
+#include "platform/core/AssetPath.h"
 
 #include <fstream>
 #include <sstream>
@@ -16,7 +17,7 @@ AnimatorControllerLibrary& AnimatorControllerLibrary::of(Engine& engine) {
 std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::get(std::string_view name) {
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
   std::shared_ptr<const AnimatorController> c;
-  const std::string path = engine_.assetsDir() + "/anim/" + std::string(name) + ".json";
+  const std::string path = isSafeAssetPath(name) ? engine_.assetsDir() + "/anim/" + std::string(name) + ".json" : std::string();
   std::ifstream in(path);
   if (!in) {
     engine_.log().write("Animator controller not found: " + path);

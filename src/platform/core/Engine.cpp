@@ -5,11 +5,17 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "platform/core/AssetPath.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectCloner.h"
 #include "platform/core/SceneLoader.h"
 
 namespace ql {
+
+// Scene and template names come from data: one plain name, inside its folder.
+static bool validAssetName(std::string_view n) {
+  return isSafeAssetPath(n) && n.find('/') == std::string_view::npos;
+}
 
 Engine::Engine(EngineConfig config)
     : assetsDir_(std::move(config.assetsDir)),
@@ -185,6 +191,10 @@ const GameObject* Engine::templateObject(std::string_view name, std::string* err
     if (error) *error = "template \"" + key + "\" refers to itself";
     return nullptr;
   }
+  if (!validAssetName(name)) {
+    if (error) *error = "template \"" + key + "\": not a template name";
+    return nullptr;
+  }
   std::string path = templatePath(name);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -268,13 +278,6 @@ std::string Engine::templatePath(std::string_view name) const {
 
 void Engine::loadScene(std::string_view name) { pendingScene_ = std::string(name); }
 
-static bool validAssetName(std::string_view n) {
-  // Scene and template names come from data; keep them inside the assets folder.
-  if (n.empty() || n.find("..") != std::string_view::npos) return false;
-  for (char c : n)
-    if (c == '/' || c == '\\' || c == '\0') return false;
-  return true;
-}
 
 bool Engine::loadSceneNow(std::string_view name, std::string* error) {
   std::string err;

@@ -1,4 +1,5 @@
 #include "platform/render/SceneRenderer.h"
+#include "platform/core/AssetPath.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -61,8 +62,8 @@ MeshId SceneRenderer::meshFor(const std::string& name, Engine& engine) {
 TextureId SceneRenderer::textureFor(const std::string& name, Engine& engine) {
   if (name.empty()) return kInvalidId;
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
-  std::string path = assetsDir_ + "/textures/" + name;
-  if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) path += ".png";
+  std::string path = isSafeAssetPath(name) ? assetsDir_ + "/textures/" + name : std::string();
+  if (!path.empty() && (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0)) path += ".png";
   TextureId id = kInvalidId;
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec)) {
@@ -78,7 +79,7 @@ SpritePicture SceneRenderer::sprite(const std::string& name) {
   if (name.empty()) return {};
   if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
   SpritePicture p;
-  std::string path = assetsDir_ + "/ui/" + name + ".png";
+  std::string path = isSafeAssetPath(name) ? assetsDir_ + "/ui/" + name + ".png" : std::string();
   std::error_code ec;
   // Widgets without their picture draw in their flat colour, which is how the menus look until
   // artwork lands; no message for each one.

@@ -28,3 +28,24 @@ TEST(Application, OpensOnlyPlainWebAddressesAndHandsThemOnAsOneArgument) {
 }
 
 }  // namespace ql
+
+#include "platform/core/AssetPath.h"
+
+namespace ql {
+
+TEST(AssetPath, ContentNamesStayInsideTheAssetsFolder) {
+  struct Case {
+    const char* path;
+    bool safe;
+  } cases[] = {
+      {"config/guns.json", true}, {"arsenal/icons/minigun", true}, {"Zombie", true},
+      {"../secrets", false},      {"config/../../etc/passwd", false}, {"/etc/passwd", false},
+      {"a//b", false},            {"a\\b", false},                   {"", false},
+      {"./x", false},             {"x\n", false},
+  };
+  for (auto c : cases) EXPECT_EQ(isSafeAssetPath(c.path), c.safe) << c.path;
+  EXPECT_EQ(assetFile("/a", "../b"), "");
+  EXPECT_EQ(assetFile("/a", "config/b.json"), "/a/config/b.json");
+}
+
+}  // namespace ql
