@@ -124,7 +124,9 @@ TEST(SaveCrash, AWriterKilledAtRandomMomentsAlwaysLeavesAWholeFrame) {
   const std::vector<std::string>& ks = progressKeys();
   int frame = 0;
   int killedWhileSaving = 0;
-  constexpr int kRounds = 220;
+  // `./qline test --long` sets QL_LONG=1 for the full loop.
+  const char* longRun = std::getenv("QL_LONG");
+  const int kRounds = longRun && std::string(longRun) == "1" ? 2000 : 220;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     committed->store(frame);

@@ -90,7 +90,7 @@ struct LevelFigure {
 };
 
 TEST(Soak, TheBotPlaysEveryLevelInOneProcessWithoutGrowing) {
-  const bool longRun = envOn("QL_SOAK_LONG");
+  const bool longRun = (envOn("QL_SOAK_LONG") || envOn("QL_LONG"));
   const double slice = longRun ? 600.0 : envSeconds("QL_SOAK_SECONDS", 8.0);
   const auto started = std::chrono::steady_clock::now();
 
