@@ -141,8 +141,9 @@ void Bot::releaseAll(std::vector<InputEvent>& out) {
   setFire(false, out);
 }
 
-bool Bot::tapButton(const UiLayout& ui, const char* handler, double now, int width, int height,
+bool Bot::tapButton(const LayoutSource& layout, const char* handler, double now, int width, int height,
                     std::vector<InputEvent>& out) {
+  const UiLayout& ui = layout();
   const UiNode* found = nullptr;
   for (const UiNode& n : ui.nodes()) {
     const Button* b = n.object->getComponent<Button>();
@@ -211,6 +212,10 @@ bool Bot::findGroup(Engine& engine, Vec3 eye, Vec3& centre) const {
 }
 
 void Bot::think(Engine& engine, const UiLayout& ui, int width, int height, std::vector<InputEvent>& out) {
+  think(engine, [&ui]() -> const UiLayout& { return ui; }, width, height, out);
+}
+
+void Bot::think(Engine& engine, const LayoutSource& ui, int width, int height, std::vector<InputEvent>& out) {
   // A tap is a press this frame and a lift the next, where it went down.
   if (fingerDown_) {
     out.push_back(InputEvent::fingerUp(kTapFinger, fingerAt_, CoordSpace::Normalized));
@@ -246,7 +251,7 @@ void Bot::think(Engine& engine, const UiLayout& ui, int width, int height, std::
   play(engine, ui, width, height, out);
 }
 
-void Bot::play(Engine& engine, const UiLayout& ui, int width, int height, std::vector<InputEvent>& out) {
+void Bot::play(Engine& engine, const LayoutSource& ui, int width, int height, std::vector<InputEvent>& out) {
   PlayerVitals* me = PlayerVitals::instance.get();
   const Camera* cam = Camera::main(engine);
   if (!me || me->dead || !cam) {

@@ -6,6 +6,7 @@
 // It never writes game or kit state; everything it does goes through the input layer, so a
 // recording of its events replays the same game.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -38,6 +39,10 @@ class Bot {
   // One frame of play. `ui` is the widget layout of this frame in a window of width x height
   // pixels; taps are sent as normalised finger positions over that window.
   void think(Engine& engine, const UiLayout& ui, int width, int height, std::vector<InputEvent>& out);
+  // The same, with the layout asked for only in a frame the bot may tap a button: laying out
+  // every widget each frame is most of a headless frame's cost otherwise.
+  using LayoutSource = std::function<const UiLayout&()>;
+  void think(Engine& engine, const LayoutSource& ui, int width, int height, std::vector<InputEvent>& out);
 
   // Counters for the progress line.
   int shotsHeld() const { return fireFrames_; }
@@ -57,12 +62,12 @@ class Bot {
   void releaseAll(std::vector<InputEvent>& out);
   void setKey(Key k, bool down, std::vector<InputEvent>& out);
   void setFire(bool down, std::vector<InputEvent>& out);
-  bool tapButton(const UiLayout& ui, const char* handler, double now, int width, int height,
+  bool tapButton(const LayoutSource& ui, const char* handler, double now, int width, int height,
                  std::vector<InputEvent>& out);
   // Mouse motion that turns the view toward `point`; returns the angle left to go, degrees.
   float turnToward(Engine& engine, Vec3 eye, Vec3 forward, Vec3 point, float pitchOffset,
                    std::vector<InputEvent>& out);
-  void play(Engine& engine, const UiLayout& ui, int width, int height, std::vector<InputEvent>& out);
+  void play(Engine& engine, const LayoutSource& ui, int width, int height, std::vector<InputEvent>& out);
   bool findGroup(Engine& engine, Vec3 eye, Vec3& centre) const;
 
   Vec2 degreesPerPixel(Engine& engine);

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -12,6 +13,20 @@ bool number(const std::string& s, T& out) {
   const char* e = s.data() + s.size();
   auto r = std::from_chars(b, e, out);
   return r.ec == std::errc() && r.ptr == e;
+}
+// "0,1,5": whole numbers in lo..hi, at least one, each once.
+bool numberList(const std::string& s, int lo, int hi, std::vector<int>& out) {
+  out.clear();
+  std::size_t start = 0;
+  while (start <= s.size()) {
+    const std::size_t comma = std::min(s.find(',', start), s.size());
+    int n = 0;
+    if (!number(s.substr(start, comma - start), n) || n < lo || n > hi) return false;
+    if (std::find(out.begin(), out.end(), n) != out.end()) return false;
+    out.push_back(n);
+    start = comma + 1;
+  }
+  return !out.empty();
 }
 }  // namespace
 
@@ -39,7 +54,21 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     else if (a == "--log") { if (!value(c.logFile)) break; }
     else if (a == "--record") { if (!value(c.record)) break; }
     else if (a == "--replay") { if (!value(c.replay)) break; }
-    else if (a == "--level") {
+    else if (a == "--balance-report") { if (!value(c.balanceReport)) break; }
+    else if (a == "--seeds") {
+      if (!value(v)) break;
+      if (!number(v, c.seeds) || c.seeds < 1 || c.seeds > 100) { c.error = "--seeds takes a whole number from 1 to 100"; break; }
+    } else if (a == "--tiers") {
+      if (!value(v)) break;
+      if (!numberList(v, 30, 80, c.tiers) ||
+          std::any_of(c.tiers.begin(), c.tiers.end(), [](int t) { return t % 10 != 0; })) {
+        c.error = "--tiers takes Damage levels from 30, 40, 50, 60, 70, 80, separated by commas";
+        break;
+      }
+    } else if (a == "--balance-levels") {
+      if (!value(v)) break;
+      if (!numberList(v, 0, 29, c.balanceLevels)) { c.error = "--balance-levels takes level numbers from 0 to 29, separated by commas"; break; }
+    } else if (a == "--level") {
       int n = 0;
       if (!value(v)) break;
       if (!number(v, n) || n < 0 || n > 29) { c.error = "--level takes a level number from 0 to 29"; break; }
@@ -71,6 +100,7 @@ std::string CommandLine::usage() {
   return "usage: qline [--headless] [--scene NAME] [--level N] [--bot] [--seed S] [--seconds T]\n"
          "             [--frames N] [--data-dir DIR] [--screenshot FILE.png] [--log FILE] [--god]\n"
          "             [--record FILE] [--replay FILE] [--help] [--version]\n"
+         "       qline --headless --balance-report DIR [--seeds K] [--tiers 30,50,80]\n"
          "  --headless        no window and no sound; log lines go to standard error\n"
          "  --scene NAME      start in this scene (default MM, the main menu)\n"
          "  --level N         play level N (0 to 29) on its map\n"
@@ -82,7 +112,9 @@ std::string CommandLine::usage() {
          "  --screenshot F    save the last frame as a PNG\n"
          "  --log FILE        also write every log line to FILE\n"
          "  --god             the player takes no damage\n"
-         "  --record FILE     record the input of this run; --replay FILE plays one back\n";
+         "  --record FILE     record the input of this run; --replay FILE plays one back\n"
+         "  --balance-report DIR  the bot plays every level over K seeds (default 3) and the\n"
+         "                    gun's Damage tiers; writes DIR/balance.md and DIR/balance.png\n";
 }
 
 }  // namespace ql

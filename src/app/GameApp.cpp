@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/BalanceReport.h"
 #include "app/Bot.h"
 #include "app/HeadlessLoop.h"
 #include "app/LevelRun.h"
@@ -69,8 +70,30 @@ bool displayAvailable() {
 }  // namespace
 
 
+// Always headless and on fresh in-memory stores: the player's progress is never read or written.
+int GameApp::balanceReport(const CommandLine& opt) {
+  BalanceOptions bo;
+  bo.outDir = opt.balanceReport;
+  bo.assetsDir = assetsDir();
+  bo.clipCache = (opt.dataDir.empty() ? defaultDataDir() : opt.dataDir) + "/clips";
+  bo.levels = opt.balanceLevels;
+  bo.seeds = opt.seeds;
+  bo.tiers = opt.tiers;
+  if (opt.seconds) bo.secondsLimit = *opt.seconds;
+  BalanceReport report(bo);
+  std::string err;
+  if (!report.run(&gStopRequested, &std::cerr, err)) {
+    std::cerr << "qline: " << err << "\n";
+    return 1;
+  }
+  std::cout << "BALANCE " << report.samples().size() << " runs written to " << opt.balanceReport
+            << "/balance.md and balance.png" << std::endl;
+  return 0;
+}
+
 int GameApp::run(const CommandLine& given) {
   installSignalHandlers();
+  if (!given.balanceReport.empty()) return balanceReport(given);
   // A replay restarts the recorded run: its seed, its level or scene, its switches, headless.
   CommandLine opt = given;
   Replay replay;
@@ -208,8 +231,16 @@ int GameApp::run(const CommandLine& given) {
     } else if (bot) {
       const int w = loop ? loop->scene().renderer().width() : quiet->width();
       const int h = loop ? loop->scene().renderer().height() : quiet->height();
-      botView.build(engine, CanvasScaler::forWindow(w, h));
-      bot->think(engine, botView, w, h, events);
+      // Laid out at most once, and only in a frame the bot may tap.
+      bool laidOut = false;
+      bot->think(
+          engine,
+          [&]() -> const UiLayout& {
+            if (!laidOut) botView.build(engine, CanvasScaler::forWindow(w, h));
+            laidOut = true;
+            return botView;
+          },
+          w, h, events);
     }
     for (const InputEvent& e : events) {
       if (loop) loop->queue(e);

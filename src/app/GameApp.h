@@ -16,6 +16,10 @@ class GameApp {
   // $XDG_DATA_HOME/quarantine-line, else ~/.local/share/quarantine-line, else ./quarantine-line-data.
   static std::string defaultDataDir();
   static std::string assetsDir();
+
+ private:
+  // --balance-report: plays the levels, writes the report; the exit code.
+  int balanceReport(const CommandLine& options);
 };
 
 }  // namespace ql

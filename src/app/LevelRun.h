@@ -19,6 +19,11 @@ class LevelRun {
   // After every step; true once an outcome has been reached.
   bool update(Engine& engine);
   Outcome outcome() const { return outcome_; }
+  // The settled figures; zero until an outcome.
+  int kills() const { return kills_; }
+  int headshots() const { return headshots_; }
+  long long reward() const { return reward_; }
+  double seconds() const { return seconds_; }
 
   std::string progressLine(Engine& engine) const;
   std::string resultLine(Engine& engine) const;

@@ -1,0 +1,404 @@
+#include "app/BalanceReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "app/Bot.h"
+#include "app/HeadlessLoop.h"
+#include "game/arsenal/GunTable.h"
+#include "game/level/GameManager.h"
+#include "game/menus/LevelScenes.h"
+#include "game/progress/PrefKeys.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/kit/PlayerVitals.h"
+#include "platform/render/UiLayout.h"
+
+namespace ql {
+
+namespace {
+
+constexpr int kViewWidth = 1280, kViewHeight = 720;  // the window the bot's taps are measured in
+
+std::string fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+const char* outcomeName(Outcome o) {
+  switch (o) {
+    case Outcome::Complete:
+      return "complete";
+    case Outcome::Fail:
+      return "fail";
+    default:
+      return "timeout";
+  }
+}
+
+// Means of the runs of one level (and one tier, or all of them).
+struct Cell {
+  int runs = 0, wins = 0;
+  double winSeconds = 0, kills = 0, headshots = 0, damage = 0, coins = 0;
+  void add(const BalanceSample& s) {
+    ++runs;
+    if (s.outcome == Outcome::Complete) {
+      ++wins;
+      winSeconds += s.seconds;
+    }
+    kills += s.kills;
+    headshots += s.headshots;
+    damage += s.damageTaken;
+    coins += static_cast<double>(s.coins);
+  }
+  double winRate() const { return runs ? static_cast<double>(wins) / runs : 0; }
+  double meanWinSeconds() const { return wins ? winSeconds / wins : 0; }
+  double mean(double total) const { return runs ? total / runs : 0; }
+};
+
+Cell cellOf(const std::vector<BalanceSample>& samples, int level, int tier /* -1: every tier */) {
+  Cell c;
+  for (const BalanceSample& s : samples)
+    if (s.level == level && (tier < 0 || s.tier == tier)) c.add(s);
+  return c;
+}
+
+template <class T>
+std::vector<T> sortedUnique(std::vector<T> v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+  return v;
+}
+
+// ---- the chart: bars drawn straight into the picture, digits in a 3x5 pixel font
+
+using Rgba = Bitmap::Rgba;
+
+void fillRect(Bitmap& b, int x, int y, int w, int h, Rgba c) {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(b.width(), x + w), y1 = std::min(b.height(), y + h);
+  for (int yy = y0; yy < y1; ++yy)
+    for (int xx = x0; xx < x1; ++xx) b.set(xx, yy, c);
+}
+
+// Rows of 3 bits, top first, for '0'..'9' and '.'.
+constexpr unsigned char kDigits[11][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7},
+    {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {0, 0, 0, 0, 2},
+};
+
+// Draws the digits and points of `text` (anything else leaves a gap) with its top left at x, y.
+void drawNumber(Bitmap& b, int x, int y, const std::string& text, int scale, Rgba c) {
+  for (char ch : text) {
+    int glyph = -1;
+    if (ch >= '0' && ch <= '9') glyph = ch - '0';
+    else if (ch == '.') glyph = 10;
+    if (glyph >= 0)
+      for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 3; ++col)
+          if (kDigits[glyph][row] & (4 >> col)) fillRect(b, x + col * scale, y + row * scale, scale, scale, c);
+    x += 4 * scale;
+  }
+}
+
+constexpr Rgba kBackground{250, 250, 247, 255};
+constexpr Rgba kAxis{60, 60, 60, 255};
+constexpr Rgba kGrid{222, 222, 216, 255};
+constexpr Rgba kTierColours[] = {{66, 133, 244, 255}, {244, 160, 0, 255}, {219, 68, 55, 255},
+                                 {15, 157, 88, 255},  {171, 71, 188, 255}, {0, 172, 193, 255}};
+
+}  // namespace
+
+BalanceReport::BalanceReport(BalanceOptions options) : options_(std::move(options)) {}
+
+std::vector<int> BalanceReport::levels() const {
+  std::vector<int> out;
+  for (int l : options_.levels)
+    if (l >= 0 && l <= 29) out.push_back(l);
+  if (options_.levels.empty())
+    for (int l = 0; l <= 29; ++l) out.push_back(l);
+  return sortedUnique(out);
+}
+
+BalanceSample BalanceReport::playOne(const BalanceOptions& o, int level, int tier, std::uint64_t seed,
+                                     const std::atomic<bool>* stop) {
+  BalanceSample s;
+  s.level = level;
+  s.tier = tier;
+  s.seed = seed;
+  EngineConfig cfg;
+  cfg.assetsDir = o.assetsDir;
+  cfg.seed = seed;  // no backend: a fresh store in memory
+  Engine engine(std::move(cfg));
+  engine.log().setCapture(false);
+  AdsSdkConfigLoad ads = loadAdsSdkConfig(engine.assetsDir() + "/config/ads.json");
+  // Nobody is there to close the house ad.
+  if (ads.config.autoCloseMs == 0) ads.config.autoCloseMs = 500;
+  engine.setService(std::make_shared<AdsSdk>(ads.config));
+  installAudioServices(engine, nullptr, o.clipCache);
+
+  BotOptions bo;
+  bo.seed = seed;
+  Bot bot(bo);
+  std::unique_ptr<HeadlessLoop> loop;
+  UiLayout view;
+  std::vector<InputEvent> events;
+  engine.addInputHook([&] {
+    events.clear();
+    bool laidOut = false;
+    bot.think(
+        engine,
+        [&]() -> const UiLayout& {
+          if (!laidOut) view.build(engine, CanvasScaler::forWindow(loop->width(), loop->height()));
+          laidOut = true;
+          return view;
+        },
+        loop->width(), loop->height(), events);
+    for (const InputEvent& e : events) loop->queue(e);
+  });
+  loop = std::make_unique<HeadlessLoop>(engine, kViewWidth, kViewHeight);
+
+  // The level as the level selection leaves it, opened, with the equipped gun at this tier (a
+  // skin shares its base gun's upgrades).
+  PrefsStore& p = engine.prefs();
+  p.setInt(keys::CurrentLevel, level);
+  p.setInt(keys::OpenLevels, level);
+  const int base = GunTable::baseGunOf(p.getInt(keys::currActiveGun, 0));
+  p.setInt(keys::gunKey(base >= 0 ? base : 0, keys::Damage), tier);
+  if (!engine.loadSceneNow(levelSceneName(level))) return s;
+
+  LevelRun run;
+  run.begin(engine, level);
+  const PlayerVitals* lastVitals = nullptr;
+  float lastHp = 0;
+  HeadlessOptions ho;
+  ho.seconds = o.secondsLimit;
+  loop->run(
+      ho, stop, [&] { return run.update(engine); },
+      [&] {
+        const PlayerVitals* v = PlayerVitals::instance.get();
+        if (!v) return;
+        if (v == lastVitals && v->hitPoints < lastHp) s.damageTaken += static_cast<double>(lastHp - v->hitPoints);
+        lastVitals = v;
+        lastHp = v->hitPoints;
+      });
+  s.outcome = run.outcome();
+  if (s.outcome != Outcome::None) {
+    s.seconds = run.seconds();
+    s.kills = run.kills();
+    s.headshots = run.headshots();
+    s.coins = run.reward();
+  } else {
+    s.seconds = engine.time().time;
+    if (const GameManager* gm = GameManager::instance.get()) {
+      s.kills = gm->killcount;
+      s.headshots = gm->headshot;
+    }
+  }
+  return s;
+}
+
+bool BalanceReport::run(const std::atomic<bool>* stop, std::ostream* progress, std::string& error) {
+  namespace fs = std::filesystem;
+  const fs::path dir(options_.outDir);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  const std::string mdPath = (dir / "balance.md").string();
+  const std::string pngPath = (dir / "balance.png").string();
+  // Found out before minutes of play, not after.
+  {
+    std::ofstream probe(mdPath, std::ios::trunc);
+    if (!probe) {
+      error = "cannot write the balance report to " + options_.outDir +
+              (ec ? " (" + ec.message() + ")" : std::string(" (not a writable folder)"));
+      return false;
+    }
+  }
+
+  samples_.clear();
+  const std::vector<int> lv = levels();
+  const std::vector<int> tiers = sortedUnique(options_.tiers);
+  const int seeds = std::max(1, options_.seeds);
+  const std::size_t total = lv.size() * tiers.size() * static_cast<std::size_t>(seeds);
+  bool stopped = false;
+  for (int level : lv) {
+    for (int tier : tiers) {
+      for (int seed = 1; seed <= seeds && !stopped; ++seed) {
+        BalanceSample s = playOne(options_, level, tier, static_cast<std::uint64_t>(seed), stop);
+        if (stop && stop->load()) {
+          stopped = true;
+          break;
+        }
+        samples_.push_back(s);
+        if (progress)
+          *progress << "balance: " << samples_.size() << "/" << total << " level=" << level << " tier=" << tier
+                    << " seed=" << seed << " outcome=" << outcomeName(s.outcome) << " kills=" << s.kills
+                    << " game_seconds=" << fixed(s.seconds, 2) << std::endl;
+      }
+    }
+  }
+
+  std::ofstream md(mdPath, std::ios::trunc);
+  md << markdown();
+  md.close();
+  if (!md) {
+    error = "cannot write " + mdPath;
+    return false;
+  }
+  if (!chart().savePng(pngPath, error)) {
+    error = "cannot write " + pngPath + ": " + error;
+    return false;
+  }
+  if (stopped) {
+    error = "stopped: the report covers " + std::to_string(samples_.size()) + " of " + std::to_string(total) +
+            " runs";
+    return false;
+  }
+  return true;
+}
+
+std::string BalanceReport::markdown() const {
+  std::vector<int> lv, tiers;
+  for (const BalanceSample& s : samples_) {
+    lv.push_back(s.level);
+    tiers.push_back(s.tier);
+  }
+  lv = sortedUnique(lv);
+  tiers = sortedUnique(tiers);
+  std::string error;
+  const GunTable guns = GunTable::fromFile(GunTable::defaultPath(options_.assetsDir), &error);
+
+  std::ostringstream o;
+  o << "# Campaign balance\n\n"
+    << "The bot played each level from a fresh store (the level opened, the equipped gun's stored "
+       "Damage at the tier shown), "
+    << (samples_.empty() ? 0 : samples_.size() / std::max<std::size_t>(1, lv.size() * tiers.size()))
+    << " seed(s) per level and tier, up to " << fixed(options_.secondsLimit, 0)
+    << " s of game time per run. Kills, headshots, damage taken (hit points lost) and coins are means over "
+       "all runs; time to win is the mean over the won runs.\n";
+  if (!error.empty()) o << "\nThe arsenal table did not load (" << error << "); prices are missing.\n";
+
+  for (int tier : tiers) {
+    o << "\n## Damage " << tier << "\n\n"
+      << "| Level | Runs | Win rate | Time to win (s) | Kills | Headshots | Damage taken | Coins |\n"
+      << "|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (int level : lv) {
+      const Cell c = cellOf(samples_, level, tier);
+      if (!c.runs) continue;
+      o << "| " << level << " | " << c.runs << " | " << fixed(100 * c.winRate(), 0) << "% | "
+        << (c.wins ? fixed(c.meanWinSeconds(), 1) : std::string("-")) << " | " << fixed(c.mean(c.kills), 1) << " | "
+        << fixed(c.mean(c.headshots), 1) << " | " << fixed(c.mean(c.damage), 0) << " | "
+        << fixed(c.mean(c.coins), 1) << " |\n";
+    }
+  }
+
+  // Earnings against prices: the campaign played in order, each level paying its mean over every
+  // tier and seed; the next gun is the cheapest one the earnings so far do not yet buy.
+  std::vector<const GunEntry*> baseGuns;
+  for (int k = 0; k < GunTable::kBaseGuns; ++k)
+    if (const GunEntry* e = guns.entry(k); e && e->price > 0) baseGuns.push_back(e);
+  std::sort(baseGuns.begin(), baseGuns.end(), [](const GunEntry* a, const GunEntry* b) { return a->price < b->price; });
+  o << "\n## Coins against the arsenal\n\n"
+    << "Coins are the wallet's pay per run (mean over every tier and seed); the running total plays "
+       "the levels above in order, once each, without spending. Levels to buy: how many more runs of "
+       "this level's pay the next gun still costs.\n\n"
+    << "| Level | Coins per run | Running total | Next gun | Its price | Levels to buy |\n"
+    << "|---:|---:|---:|---|---:|---:|\n";
+  double total = 0;
+  std::vector<int> boughtAfter(baseGuns.size(), -1);
+  for (int level : lv) {
+    const Cell c = cellOf(samples_, level, -1);
+    if (!c.runs) continue;
+    const double pay = c.mean(c.coins);
+    total += pay;
+    for (std::size_t g = 0; g < baseGuns.size(); ++g)
+      if (boughtAfter[g] < 0 && total >= baseGuns[g]->price) boughtAfter[g] = level;
+    const GunEntry* next = nullptr;
+    for (const GunEntry* g : baseGuns)
+      if (g->price > total) {
+        next = g;
+        break;
+      }
+    o << "| " << level << " | " << fixed(pay, 1) << " | " << fixed(total, 0) << " | ";
+    if (next) {
+      o << next->name << " | " << next->price << " | "
+        << (pay > 0 ? fixed(std::ceil((next->price - total) / pay), 0) : std::string("never")) << " |\n";
+    } else {
+      o << "(every gun bought) | - | - |\n";
+    }
+  }
+  if (!baseGuns.empty()) {
+    o << "\n| Gun | Price | Paid for by the running total after level |\n|---|---:|---:|\n";
+    for (std::size_t g = 0; g < baseGuns.size(); ++g)
+      o << "| " << baseGuns[g]->name << " | " << baseGuns[g]->price << " | "
+        << (boughtAfter[g] >= 0 ? std::to_string(boughtAfter[g]) : std::string("not within these levels")) << " |\n";
+  }
+
+  o << "\n## Chart (balance.png)\n\n"
+    << "Three panels, one group of bars per level (level numbers along the bottom), one bar per tier "
+       "from the lowest Damage on the left: win rate (0 to 100%), mean time to win and mean coins "
+       "per run (each scaled to the largest value, printed at its panel's top left). Tier colours in "
+       "order: blue, amber, red, green, purple, cyan.\n";
+  return o.str();
+}
+
+Bitmap BalanceReport::chart() const {
+  Bitmap b(kChartWidth, kChartHeight);
+  fillRect(b, 0, 0, kChartWidth, kChartHeight, kBackground);
+  std::vector<int> lv, tiers;
+  for (const BalanceSample& s : samples_) {
+    lv.push_back(s.level);
+    tiers.push_back(s.tier);
+  }
+  lv = sortedUnique(lv);
+  tiers = sortedUnique(tiers);
+  if (lv.empty() || tiers.empty()) return b;
+
+  enum Metric { Win, Time, Coins };
+  constexpr int kPanels = 3;
+  constexpr int left = 60, right = 20, top = 20, bottom = 40, gap = 30;
+  const int panelH = (kChartHeight - top - bottom - gap * (kPanels - 1)) / kPanels;
+  const int plotW = kChartWidth - left - right;
+  const int groupW = plotW / static_cast<int>(lv.size());
+  // A few levels would make wide slabs; bars stay bar-like.
+  const int barW = std::clamp((groupW - 4) / static_cast<int>(tiers.size()), 1, 40);
+
+  for (int m = 0; m < kPanels; ++m) {
+    auto value = [&](const Cell& c) {
+      return m == Win ? c.winRate() : m == Time ? c.meanWinSeconds() : c.mean(c.coins);
+    };
+    double maxV = m == Win ? 1.0 : 0.0;
+    if (m != Win)
+      for (int level : lv)
+        for (int tier : tiers) maxV = std::max(maxV, value(cellOf(samples_, level, tier)));
+    if (maxV <= 0) maxV = 1;
+    const int y0 = top + m * (panelH + gap);  // panel top
+    const int base = y0 + panelH;             // the zero line
+    for (int q = 0; q <= 4; ++q) fillRect(b, left, y0 + panelH * q / 4, plotW, 1, kGrid);
+    fillRect(b, left - 1, y0, 1, panelH + 1, kAxis);
+    fillRect(b, left - 1, base, plotW + 1, 1, kAxis);
+    drawNumber(b, 4, y0, m == Win ? std::string("100") : fixed(maxV, m == Time ? 1 : 0), 2, kAxis);
+    for (std::size_t li = 0; li < lv.size(); ++li) {
+      const int gx = left + static_cast<int>(li) * groupW + 2;
+      for (std::size_t ti = 0; ti < tiers.size(); ++ti) {
+        const Cell c = cellOf(samples_, lv[li], tiers[ti]);
+        if (!c.runs) continue;
+        const int h = static_cast<int>(std::lround(std::clamp(value(c) / maxV, 0.0, 1.0) * panelH));
+        fillRect(b, gx + static_cast<int>(ti) * barW, base - h, std::max(1, barW - 1), h,
+                 kTierColours[ti % std::size(kTierColours)]);
+      }
+      if (m == kPanels - 1) drawNumber(b, gx, base + 8, std::to_string(lv[li]), 2, kAxis);
+    }
+  }
+  return b;
+}
+
+}  // namespace ql

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "app/BalanceReport.h"
+#include "platform/render/Bitmap.h"
+
+namespace ql {
+namespace {
+
+struct Exit {
+  int code = -1;
+  std::string out;  // standard output and standard error
+};
+
+Exit qline(const std::string& args) {
+  const std::string cmd = std::string(QL_BINARY_DIR "/qline ") + args + " 2>&1";
+  Exit r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string freshDir(const std::string& name) {
+  const std::string d = std::string(QL_BINARY_DIR "/e2e-balance/") + name;
+  std::filesystem::remove_all(d);
+  std::filesystem::create_directories(d);
+  return d;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Rows of the one tier table: "| <level> | <runs> | <win rate>% | ...".
+int tierRows(const std::string& md, int level) {
+  const std::regex row("\\| " + std::to_string(level) + " \\| 1 \\| (0|100)% \\|");
+  return static_cast<int>(std::distance(std::sregex_iterator(md.begin(), md.end(), row), std::sregex_iterator()));
+}
+
+TEST(BalanceReport, TwoLevelsWriteATableRowEachAndAChartOfTheExpectedSize) {
+  const std::string dir = freshDir("two");
+  const std::string out = dir + "/report";  // made by the command
+  Exit r = qline("--headless --balance-report " + out + " --balance-levels 0,1 --seeds 1 --tiers 50 --data-dir " + dir);
+  ASSERT_EQ(r.code, 0) << r.out;
+
+  const std::string md = readFile(out + "/balance.md");
+  ASSERT_FALSE(md.empty());
+  EXPECT_NE(md.find("## Damage 50"), std::string::npos) << md;
+  EXPECT_EQ(md.find("## Damage 30"), std::string::npos) << md;
+  EXPECT_EQ(tierRows(md, 0), 1) << md;
+  EXPECT_EQ(tierRows(md, 1), 1) << md;
+  EXPECT_EQ(tierRows(md, 2), 0) << md;
+  // The earnings table names a gun with its price from the arsenal's table.
+  EXPECT_TRUE(std::regex_search(md, std::regex("\\| 1 \\| [0-9.]+ \\| [0-9]+ \\| [A-Za-z ]+ \\| [0-9]+ \\|"))) << md;
+
+  std::string err;
+  std::optional<Bitmap> png = Bitmap::load(out + "/balance.png", err);
+  ASSERT_TRUE(png) << err;
+  EXPECT_EQ(png->width(), BalanceReport::kChartWidth);
+  EXPECT_EQ(png->height(), BalanceReport::kChartHeight);
+  // Bars were drawn: some pixel has the first tier's blue.
+  bool blue = false;
+  for (int y = 0; y < png->height() && !blue; y += 2)
+    for (int x = 0; x < png->width() && !blue; x += 2) {
+      const Bitmap::Rgba c = png->at(x, y);
+      blue = c.r == 66 && c.g == 133 && c.b == 244;
+    }
+  EXPECT_TRUE(blue);
+}
+
+TEST(BalanceReport, AnUnwritableFolderOrBadListsFailAtOnceWithOneMessage) {
+  const std::string dir = freshDir("bad");
+  const std::string file = dir + "/a-file";
+  std::ofstream(file) << "not a folder";
+  struct Case {
+    const char* name;
+    std::string args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"folder is a file", "--balance-report " + file, "cannot write the balance report"},
+      {"below a file", "--balance-report " + file + "/sub", "cannot write the balance report"},
+      {"tier without a row", "--balance-report " + dir + "/r --tiers 35", "--tiers"},
+      {"level out of range", "--balance-report " + dir + "/r --balance-levels 0,30", "--balance-levels"},
+      {"repeated level", "--balance-report " + dir + "/r --balance-levels 2,2", "--balance-levels"},
+      {"no seeds", "--balance-report " + dir + "/r --seeds 0", "--seeds"},
+  };
+  for (const Case& c : cases) {
+    Exit r = qline("--headless " + c.args + " --data-dir " + dir);
+    EXPECT_NE(r.code, 0) << c.name;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << ": " << r.out;
+    EXPECT_EQ(r.out.find("balance: 1/"), std::string::npos) << c.name << ": nothing may be played";
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/r"));
+}
+
+}  // namespace
+}  // namespace ql
