@@ -32,6 +32,15 @@
 namespace ql {
 
 namespace {
+// A message printed for the player is one line, whatever text a bad file put into it.
+std::string oneLine(std::string s) {
+  for (char& c : s)
+    if (c == '\n' || c == '\r') c = ' ';
+  return s;
+}
+}  // namespace
+
+namespace {
 
 std::atomic<bool> gStopRequested{false};
 
@@ -83,7 +92,7 @@ int GameApp::balanceReport(const CommandLine& opt) {
   BalanceReport report(bo);
   std::string err;
   if (!report.run(&gStopRequested, &std::cerr, err)) {
-    std::cerr << "qline: " << err << "\n";
+    std::cerr << "qline: " << oneLine(err) << "\n";
     return 1;
   }
   std::cout << "BALANCE " << report.samples().size() << " runs written to " << opt.balanceReport
@@ -101,7 +110,7 @@ int GameApp::run(const CommandLine& given) {
   if (replaying) {
     std::string err;
     if (!Replay::load(opt.replay, replay, err)) {
-      std::cerr << "qline: " << err << "\n";
+      std::cerr << "qline: " << oneLine(err) << "\n";
       return 2;
     }
     opt.headless = true;
@@ -250,6 +259,15 @@ int GameApp::run(const CommandLine& given) {
   auto recorder = [&](const InputEvent& e) {
     if (recording) record.add(frame - 1, e);
   };
+  // Outgoing addresses (rate us, more games, privacy policy) reach the system's opener only from a
+  // window; the application has already refused anything but a plain web address.
+  if (!headless) {
+    engine.app().setURLOpener([&engine](const std::string& url) {
+      if (!Window::openUrl(url)) engine.log().write("Could not open " + url);
+    });
+  } else {
+    engine.app().setURLOpener([&engine](const std::string& url) { engine.log().write("Open address: " + url); });
+  }
   if (!headless) {
     loop = std::make_unique<WindowLoop>(engine, std::move(window), std::move(gl));
     loop->setRecorder(recorder);
@@ -283,7 +301,7 @@ int GameApp::run(const CommandLine& given) {
   }
   std::string err;
   if (!engine.loadSceneNow(scene, &err)) {
-    std::cerr << "qline: " << err << "\n";
+    std::cerr << "qline: " << oneLine(err) << "\n";
     return 1;
   }
   LevelRun run;
@@ -318,7 +336,7 @@ int GameApp::run(const CommandLine& given) {
   if (recording) {
     record.result = result;
     if (!record.save(opt.record, err)) {
-      std::cerr << "qline: " << err << "\n";
+      std::cerr << "qline: " << oneLine(err) << "\n";
       code = code ? code : 1;
     }
   }

@@ -1,6 +1,7 @@
 #include "app/Replay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -61,14 +62,17 @@ std::vector<std::string> words(const std::string& line) {
   return w;
 }
 
+// The same blanks as words() splits on.
+bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
 // The rest of the line after the first `n` words.
 std::string restAfter(const std::string& line, int n) {
   std::size_t i = 0;
   for (int k = 0; k < n; ++k) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    while (i < line.size() && line[i] != ' ') ++i;
+    while (i < line.size() && blank(line[i])) ++i;
+    while (i < line.size() && !blank(line[i])) ++i;
   }
-  while (i < line.size() && line[i] == ' ') ++i;
+  while (i < line.size() && blank(line[i])) ++i;
   return line.substr(i);
 }
 
@@ -94,7 +98,7 @@ bool Replay::save(const std::string& path, std::string& error) const {
   out << "scene " << scene << "\n";
   out << "god " << (god ? 1 : 0) << "\n";
   out << "window " << width << " " << height << "\n";
-  out << "content " << contentHash << "\n";
+  if (!contentHash.empty()) out << "content " << contentHash << "\n";
   if (secondsLimit > 0) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%a", secondsLimit);
@@ -144,6 +148,7 @@ bool Replay::load(const std::string& path, Replay& out, std::string& error) {
     if (line.empty()) continue;
     if (ended) return bad("text after the end");
     const std::vector<std::string> w = words(line);
+    if (w.empty()) continue;  // a line of blanks only
     const std::string& tag = w[0];
     if (!haveHeader) {
       int v = 0;

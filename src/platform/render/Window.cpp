@@ -208,4 +208,6 @@ bool Window::startControllers(std::string& error) {
   return true;
 }
 
+bool Window::openUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
 }  // namespace ql

@@ -28,6 +28,8 @@ class Window {
 
   // Null with the reason in `error` when there is no video device or no GL context.
   static std::unique_ptr<Window> create(const WindowDesc& desc, std::string& error);
+  // Hands a web address to the system's opener as one argument (no shell); false when it fails.
+  static bool openUrl(const std::string& url);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -269,32 +269,10 @@ std::string readFile(const std::string& path) {
   return ss.str();
 }
 
-// Two faults of Replay::load kept out of the pass until the reader is fixed, so the fuzzer looks
-// for others (their reproducers are in regressions/replay and count from the day this goes):
-// - it indexes the first word of every line that is not empty, and a line of nothing but blanks
-//   has none: it reads past an empty list;
-// - it splits records into words on every blank but takes names and keys as "the rest after n
-//   words" split on spaces only, so a tab (or a lone carriage return) in a pref line gives an
-//   empty or cut key, which it then writes back as a line it refuses.
-bool readerSkips(std::string_view input) {
-  std::size_t start = 0;
-  while (start <= input.size()) {
-    std::size_t end = input.find('\n', start);
-    if (end == std::string_view::npos) end = input.size();
-    std::string_view line = input.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find_first_of("\t\v\f\r") != std::string_view::npos) return true;
-    if (!line.empty() && line.find_first_not_of(' ') == std::string_view::npos) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 // A replay file is taken whole or refused whole with one line naming the file; a taken one holds
 // only what a run can start from (a level in 0..29, a scene, frames in order, every event field
 // in range) and writes back to the same text it reads as.
 std::string runReplay(std::string_view input) {
-  if (readerSkips(input)) return {};
   Verdict v;
   const std::string path = scratchFile("replay");
   if (!writeFile(path, input)) return "cannot write the scratch file " + path;
@@ -324,12 +302,7 @@ std::string runReplay(std::string_view input) {
         v.expect(e.padButton < PadButton::Count, "a pad button out of range");
         v.expect(e.space <= CoordSpace::Normalized, "a coordinate space out of range");
       }
-    // What was read writes out and reads back to the same file. (Not yet for a file without a
-    // content line: the writer then puts out a bare "content" record that the reader refuses.)
-    if (r.contentHash.empty()) {
-      std::remove(path.c_str());
-      return v.take();
-    }
+    // What was read writes out and reads back to the same file.
     const std::string again = scratchFile("replay-again");
     std::string saveError;
     if (!r.save(again, saveError)) return "a read replay does not save: " + saveError;
