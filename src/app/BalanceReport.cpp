@@ -33,17 +33,6 @@ std::string fixed(double v, int decimals) {
   return buf;
 }
 
-const char* outcomeName(Outcome o) {
-  switch (o) {
-    case Outcome::Complete:
-      return "complete";
-    case Outcome::Fail:
-      return "fail";
-    default:
-      return "timeout";
-  }
-}
-
 // Means of the runs of one level (and one tier, or all of them).
 struct Cell {
   int runs = 0, wins = 0;
@@ -153,15 +142,7 @@ BalanceSample BalanceReport::playOne(const BalanceOptions& o, int level, int tie
   std::vector<InputEvent> events;
   engine.addInputHook([&] {
     events.clear();
-    bool laidOut = false;
-    bot.think(
-        engine,
-        [&]() -> const UiLayout& {
-          if (!laidOut) view.build(engine, CanvasScaler::forWindow(loop->width(), loop->height()));
-          laidOut = true;
-          return view;
-        },
-        loop->width(), loop->height(), events);
+    bot.think(engine, view, loop->width(), loop->height(), events);
     for (const InputEvent& e : events) loop->queue(e);
   });
   loop = std::make_unique<HeadlessLoop>(engine, kViewWidth, kViewHeight);

@@ -407,4 +407,16 @@ void Bot::play(Engine& engine, const LayoutSource& ui, int width, int height, st
   if (fire_) ++fireFrames_;
 }
 
+void Bot::think(Engine& engine, UiLayout& scratch, int width, int height, std::vector<InputEvent>& out) {
+  bool laidOut = false;
+  think(
+      engine,
+      [&]() -> const UiLayout& {
+        if (!laidOut) scratch.build(engine, CanvasScaler::forWindow(width, height));
+        laidOut = true;
+        return scratch;
+      },
+      width, height, out);
+}
+
 }  // namespace ql

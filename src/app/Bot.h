@@ -43,6 +43,8 @@ class Bot {
   // every widget each frame is most of a headless frame's cost otherwise.
   using LayoutSource = std::function<const UiLayout&()>;
   void think(Engine& engine, const LayoutSource& ui, int width, int height, std::vector<InputEvent>& out);
+  // The same, laying the widgets out into `scratch` only when the bot may tap, at most once.
+  void think(Engine& engine, UiLayout& scratch, int width, int height, std::vector<InputEvent>& out);
 
   // Counters for the progress line.
   int shotsHeld() const { return fireFrames_; }

@@ -240,16 +240,7 @@ int GameApp::run(const CommandLine& given) {
     } else if (bot) {
       const int w = loop ? loop->scene().renderer().width() : quiet->width();
       const int h = loop ? loop->scene().renderer().height() : quiet->height();
-      // Laid out at most once, and only in a frame the bot may tap.
-      bool laidOut = false;
-      bot->think(
-          engine,
-          [&]() -> const UiLayout& {
-            if (!laidOut) botView.build(engine, CanvasScaler::forWindow(w, h));
-            laidOut = true;
-            return botView;
-          },
-          w, h, events);
+      bot->think(engine, botView, w, h, events);
     }
     for (const InputEvent& e : events) {
       if (loop) loop->queue(e);

@@ -19,7 +19,15 @@ std::string fmt2(double v) {
   return buf;
 }
 
-const char* name(Outcome o) {
+// The balance as the wallet reads it: a fresh store shows the wallet's starting coins.
+long long coinsOf(Engine& engine) {
+  if (const MyCoinManager* w = MyCoinManager::Instance.get()) return w->GetCoins();
+  return engine.prefs().getInt(keys::TotalCoins, 0);
+}
+
+}  // namespace
+
+const char* outcomeName(Outcome o) {
   switch (o) {
     case Outcome::Complete:
       return "complete";
@@ -29,14 +37,6 @@ const char* name(Outcome o) {
       return "timeout";
   }
 }
-
-// The balance as the wallet reads it: a fresh store shows the wallet's starting coins.
-long long coinsOf(Engine& engine) {
-  if (const MyCoinManager* w = MyCoinManager::Instance.get()) return w->GetCoins();
-  return engine.prefs().getInt(keys::TotalCoins, 0);
-}
-
-}  // namespace
 
 void LevelRun::begin(Engine& engine, int level) {
   if (level < 0) level = engine.prefs().getInt(keys::CurrentLevel, 0);
@@ -86,7 +86,7 @@ std::string LevelRun::resultLine(Engine& engine) const {
     reward = 0;  // nothing is paid before an outcome
     seconds = engine.time().time;
   }
-  return "RESULT level=" + std::to_string(level_) + " outcome=" + name(outcome_) + " kills=" + std::to_string(kills) +
+  return "RESULT level=" + std::to_string(level_) + " outcome=" + outcomeName(outcome_) + " kills=" + std::to_string(kills) +
          " headshots=" + std::to_string(headshots) + " reward=" + std::to_string(reward) +
          " game_seconds=" + fmt2(seconds);
 }

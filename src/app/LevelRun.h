@@ -12,6 +12,9 @@ class Engine;
 
 enum class Outcome { None, Complete, Fail };
 
+// "complete", "fail", or "timeout" for a run that ended without an outcome.
+const char* outcomeName(Outcome o);
+
 class LevelRun {
  public:
   // After the first scene is loaded. `level` is the level played, or -1 to read "CurrentLevel".

@@ -1,5 +1,6 @@
 // The navigation-agent component and the scene bake, through the engine: a room of box colliders
 // (the shared test room), agents on objects, frames stepped.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,9 +16,11 @@ namespace {
 
 using namespace navtest;
 
+// ctest runs each test as a process of its own, side by side: one folder per process.
 std::filesystem::path freshCacheDir(const char* name) {
-  auto d = std::filesystem::path(QL_BINARY_DIR) / "test-nav-agent" / name;
-  std::filesystem::remove_all(d);
+  auto d = std::filesystem::path(QL_BINARY_DIR) / "test-nav-agent" / (std::string(name) + "-" + std::to_string(getpid()));
+  std::error_code ec;
+  std::filesystem::remove_all(d, ec);
   return d;
 }
 
