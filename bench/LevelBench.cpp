@@ -45,15 +45,7 @@ void BM_LevelWithBot(benchmark::State& state) {
     std::vector<InputEvent> events;
     engine.addInputHook([&] {
       events.clear();
-      bool laidOut = false;
-      bot.think(
-          engine,
-          [&]() -> const UiLayout& {
-            if (!laidOut) view.build(engine, CanvasScaler::forWindow(loop->width(), loop->height()));
-            laidOut = true;
-            return view;
-          },
-          loop->width(), loop->height(), events);
+      bot.think(engine, view, loop->width(), loop->height(), events);
       for (const InputEvent& e : events) loop->queue(e);
     });
     loop = std::make_unique<HeadlessLoop>(engine, 1280, 720);
