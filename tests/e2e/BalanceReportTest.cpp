@@ -8,35 +8,16 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "ProgramRun.h"
 #include "app/BalanceReport.h"
 #include "platform/render/Bitmap.h"
 
 namespace ql {
 namespace {
 
-struct Exit {
-  int code = -1;
-  std::string out;  // standard output and standard error
-};
-
-Exit qline(const std::string& args) {
-  const std::string cmd = std::string(QL_BINARY_DIR "/qline ") + args + " 2>&1";
-  Exit r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string freshDir(const std::string& name) {
-  const std::string d = std::string(QL_BINARY_DIR "/e2e-balance/") + name;
-  std::filesystem::remove_all(d);
-  std::filesystem::create_directories(d);
-  return d;
-}
+using e2e::Exit;
+Exit qline(const std::string& args) { return e2e::qline(args, true); }
+std::string freshDir(const std::string& name) { return e2e::freshDir("e2e-balance", name); }
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path);

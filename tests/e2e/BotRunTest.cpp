@@ -8,36 +8,16 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "ProgramRun.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace ql {
 namespace {
 
-// The program as a player runs it from a shell: standard output and the exit status.
-struct Exit {
-  int code = -1;
-  std::string out;
-};
-
-Exit qline(const std::string& args) {
-  const std::string cmd = std::string(QL_BINARY_DIR "/qline ") + args + " 2>/dev/null";
-  Exit r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string freshDir(const std::string& name) {
-  const std::string d = std::string(QL_BINARY_DIR "/e2e-bot/") + name;
-  std::filesystem::remove_all(d);
-  std::filesystem::create_directories(d);
-  return d;
-}
+using e2e::Exit;
+Exit qline(const std::string& args) { return e2e::qline(args, false); }
+std::string freshDir(const std::string& name) { return e2e::freshDir("e2e-bot", name); }
 
 std::string resultLine(const std::string& out) {
   std::istringstream in(out);
