@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "OffscreenGame.h"
 #include "app/AdsOverlay.h"
 #include "app/WindowLoop.h"
 #include "game/progress/PrefKeys.h"
@@ -20,58 +21,14 @@ namespace {
 
 // The main menu in an offscreen 1280x720 window, as a returning player sees it (the language
 // panel of the first start already answered).
-class MenuWindowTest : public ::testing::Test {
+class MenuWindowTest : public test::OffscreenGame {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowDesc d;
-    d.hidden = true;
-    d.vsync = false;
-    std::string why;
-    auto window = Window::create(d, why);
-    if (!window) GTEST_SKIP() << "no window: " << why;
-    auto gl = GlRenderer::create(*window, why);
-    if (!gl) GTEST_SKIP() << "no OpenGL context: " << why;
-    EngineConfig c;
-    c.assetsDir = QL_SOURCE_DIR "/assets";
-    engine = std::make_unique<Engine>(std::move(c));
-    AdsSdkConfig ads;
-    ads.autoCloseMs = 50;
-    engine->setService(std::make_shared<AdsSdk>(ads));
-    engine->prefs().setInt(keys::FirstTime, 1);
-    loop = std::make_unique<WindowLoop>(*engine, std::move(window), std::move(gl));
-    std::string err;
-    ASSERT_TRUE(engine->loadSceneNow("MM", &err)) << err;
+    OffscreenGame::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(load("MM"));
     frames(5);
   }
-  void TearDown() override {
-    loop.reset();
-    engine.reset();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine->step();
-      loop->drawFrame();
-    }
-  }
-  const UiNode* node(std::string_view path) const {
-    for (const UiNode& n : loop->scene().ui().nodes())
-      if (n.object->path() == path) return &n;
-    return nullptr;
-  }
-  Bitmap shot(const char* name) {
-    Bitmap img;
-    EXPECT_TRUE(loop->scene().renderer().readPixels(img));
-    std::filesystem::create_directories(QL_BINARY_DIR "/screenshots");
-    std::string err;
-    img.savePng(std::string(QL_BINARY_DIR "/screenshots/") + name, err);
-    return img;
-  }
-  static float difference(const Bitmap::Mean& a, const Bitmap::Mean& b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-  }
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<WindowLoop> loop;
 };
 
 TEST_F(MenuWindowTest, ThePlayButtonAndItsCaptionStandOutFromTheBackground) {
