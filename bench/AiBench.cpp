@@ -3,6 +3,7 @@
 // DetourCrowd's own update for the same agents in the same process.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -122,10 +123,23 @@ struct HuntWorld {
   Engine e;
 };
 
+// Besides the frame, the share of it that DetourCrowd's update took in those very frames
+// (`crowd_ms`) and the frame over that share (`x_crowd`): the cost of everything the game adds to
+// the crowd, on the same agents in the same state.
 void BM_HuntFrame(benchmark::State& state) {
   HuntWorld w(static_cast<int>(state.range(0)));
-  for (auto _ : state) w.e.step();
+  NavScene& nav = NavScene::of(w.e);
+  double crowd = 0;
+  const auto started = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    w.e.step();
+    crowd += nav.lastCrowdSeconds();
+  }
+  const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const auto frames = static_cast<double>(state.iterations());
   state.counters["agents"] = static_cast<double>(state.range(0));
+  state.counters["crowd_ms"] = frames > 0 ? 1000.0 * crowd / frames : 0.0;
+  state.counters["x_crowd"] = crowd > 0 ? whole / crowd : 0.0;
 }
 BENCHMARK(BM_HuntFrame)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 

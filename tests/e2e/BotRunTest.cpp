@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -107,7 +108,9 @@ TEST(BotRun, ABadReplayFileIsRefusedWithoutPlaying) {
 }
 
 // Every level played through by the bot from a store that has opened it: the outcome, the pay and
-// the level keys afterwards. Level 0 first has to get through its briefing.
+// the level keys afterwards. Level 0 first has to get through its briefing. A player who has got
+// this far has spent some of the pay on the pistol: one damage upgrade (200 coins, 10 points) for
+// every five levels behind, up to the top; the train's later levels send three waves of bosses.
 class Campaign : public ::testing::TestWithParam<int> {};
 
 TEST_P(Campaign, TheBotWinsTheLevelAndIsPaidForIt) {
@@ -118,6 +121,7 @@ TEST_P(Campaign, TheBotWinsTheLevelAndIsPaidForIt) {
     PrefsStore store(makeSqlitePrefsBackend(dir, {}));
     store.setInt(keys::TotalCoins, kCoins);
     store.setInt(keys::OpenLevels, level);
+    store.setInt(keys::gunKey(0, keys::Damage), 30 + 10 * std::min(5, level / 5));
     store.commit();
   }
   Exit run = qline("--headless --level " + std::to_string(level) + " --bot --seed 3 --data-dir " + dir);

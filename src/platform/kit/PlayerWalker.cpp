@@ -7,6 +7,7 @@
 #include "platform/kit/InputState.h"
 #include "platform/kit/PlayerVitals.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -31,6 +32,15 @@ void PlayerWalker::Awake() {
   }
   if (!leanCol && leanObj) leanCol = leanObj->getComponent<Collider>();
   fallStartY_ = transform().position().y;
+}
+
+// The lean sphere sits inside the top of the capsule; the capsule must not bump into it (it
+// would be pushed by it every frame). Checked before each move, as either body may have been
+// rebuilt since (a stance change makes the capsule anew).
+void PlayerWalker::ignoreOwnLean(CapsuleCollider& cap) {
+  Collider* lean = leanCol.get();
+  if (!lean || lean == &cap || Physics::IsIgnoringCollision(cap, *lean)) return;
+  Physics::IgnoreCollision(cap, *lean);
 }
 
 float PlayerWalker::capsuleHeight() const {
@@ -93,6 +103,7 @@ void PlayerWalker::Update() {
   if (cap && !cap->body().isNull()) {
     PhysicsScene& ps = PhysicsScene::of(engine());
     ps.syncTransforms();  // this frame's teleports and stance changes count
+    ignoreOwnLean(*cap);
     CapsuleMoveResult r = ps.world().moveCapsule(start, cap->worldRadius(), cap->worldHeight(), velocity * dt,
                                                  static_cast<uint32_t>(clipMask), cap->body());
     transform().setPosition(r.position);

@@ -56,6 +56,7 @@ class PlayerWalker : public Component {
 
  private:
   void setStance(bool crouch, bool lie);
+  void ignoreOwnLean(CapsuleCollider& cap);
   float standHeight_ = 2.0f;
   float fallStartY_ = 0;
   bool wasGrounded_ = true;

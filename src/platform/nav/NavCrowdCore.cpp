@@ -1,9 +1,11 @@
 #include "platform/nav/NavCrowdCore.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +19,7 @@ namespace {
 constexpr int kMaxCrowdAgents = 4096;
 constexpr int kMaxSubSteps = 64;
 constexpr int kMaxDistanceCorners = 256;
+constexpr float kPartialRetrySeconds = 1.0f;  // how often a goal out of reach is planned again
 constexpr std::uint32_t kIndexBits = 16;
 constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
 
@@ -169,11 +172,13 @@ void NavCrowdCore::leave(Slot& s) {
   s.velocity = {};
   s.hasTarget = false;
   s.pathKnown = false;
+  s.waitingShort = false;
 }
 
 void NavCrowdCore::clearPath(Slot& s) {
   s.hasTarget = false;
   s.pathKnown = false;
+  s.waitingShort = false;
   if (s.crowdIndex >= 0) dt_->crowd->resetMoveTarget(s.crowdIndex);
 }
 
@@ -213,8 +218,11 @@ void NavCrowdCore::update(float dt) {
   const float step = dt / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {
     dt_->crowd->update(step, nullptr);
-    for (Slot& s : slots_)
-      if (s.used && s.crowdIndex >= 0) afterStep(s);
+    for (Slot& s : slots_) {
+      if (!s.used || s.crowdIndex < 0) continue;
+      if (s.waitingShort) s.retryIn -= step;
+      afterStep(s);
+    }
   }
 }
 
@@ -240,13 +248,27 @@ void NavCrowdCore::afterStep(Slot& s) {
   s.pathKnown = true;
   // Detour eases in towards the goal without ever quite reaching it; call the path done once the
   // last corner is within the arrival distance.
+  // The end of a partial path lies on the mesh's edge, which an agent jostling there may never
+  // quite touch: within its own radius of it is as near as it gets.
+  const bool partial = ag->corridor.getLastPoly() != ag->targetRef;
+  const float reach = partial ? std::max(s.params.arriveDistance, s.params.radius) : s.params.arriveDistance;
   const int n = ag->ncorners;
   bool arrived = n == 0;
   if (n == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END)) {
     const float dx = ag->cornerVerts[0] - ag->npos[0], dz = ag->cornerVerts[2] - ag->npos[2];
-    arrived = dx * dx + dz * dz <= s.params.arriveDistance * s.params.arriveDistance;
+    arrived = dx * dx + dz * dz <= reach * reach;
   }
-  if (arrived) clearPath(s);
+  if (!arrived) return;
+  if (partial) {
+    // The end of a partial path: as near as the goal can be got. Wait here holding the
+    // destination, without a path to follow, rather than planning the same dead end each frame.
+    s.pathKnown = false;
+    s.waitingShort = true;
+    s.retryIn = kPartialRetrySeconds;
+    dt_->crowd->resetMoveTarget(s.crowdIndex);
+    return;
+  }
+  clearPath(s);
 }
 
 bool NavCrowdCore::setDestination(std::uint32_t id, Vec3 target) {
@@ -255,11 +277,50 @@ bool NavCrowdCore::setDestination(std::uint32_t id, Vec3 target) {
   std::uint64_t polygon = 0;
   const auto goal = mesh_->impl().nearest(target, settings_.destinationExtent, &polygon);
   if (!goal) return false;
+  if (s->hasTarget && retarget(*s, *goal, polygon)) {
+    s->target = *goal;
+    return true;
+  }
   const float nearest[3] = {goal->x, goal->y, goal->z};
   if (!dt_->crowd->requestMoveTarget(s->crowdIndex, static_cast<dtPolyRef>(polygon), nearest))
     return false;
   s->target = *goal;
   s->hasTarget = true;
+  s->waitingShort = false;
+  return true;
+}
+
+// Chasers ask for the same or a nearly same destination every frame. A fresh request throws away
+// the path (and any search still queued for it) and plans again from scratch, so a zombie far
+// from the player would only ever walk the first steps of a search. Instead: the same point keeps
+// the request as it is, and a followed path whose end moved a little has its end slid along the
+// mesh, as long as the slide reaches the new point; anything else is planned anew.
+bool NavCrowdCore::retarget(Slot& s, Vec3 goal, std::uint64_t polygon) {
+  constexpr float kSamePoint = 0.01f;  // metres
+  constexpr float kSlideReach = 1.5f;  // metres; further moves are planned again
+  if (s.waitingShort)  // the same unreachable goal: keep waiting until the next try is due
+    return distance(s.target, goal) <= kSamePoint && s.retryIn > 0;
+  dtCrowdAgent* ag = s.crowdIndex >= 0 && s.crowdIndex < dt_->crowd->getAgentCount()
+                         ? dt_->crowd->getEditableAgent(s.crowdIndex)
+                         : nullptr;
+  if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
+  const Vec3 asked = toVec(ag->targetPos);
+  const bool valid = ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+  if (!valid && !pending(ag->targetState)) return false;
+  if (distance(asked, goal) <= kSamePoint && ag->targetRef == static_cast<dtPolyRef>(polygon))
+    return true;
+  if (!valid || distance(asked, goal) > kSlideReach) return false;
+  // Only a path that already ends where it was asked to can have its end slid; a partial path
+  // is Detour's to replan.
+  if (distance(toVec(ag->corridor.getTarget()), asked) > kSamePoint) return false;
+  const float to[3] = {goal.x, goal.y, goal.z};
+  if (!ag->corridor.moveTargetPosition(to, mesh_->impl().query, dt_->crowd->getFilter(0)))
+    return false;
+  if (ag->corridor.getLastPoly() != static_cast<dtPolyRef>(polygon) ||
+      distance(toVec(ag->corridor.getTarget()), goal) > kSamePoint)
+    return false;  // the slide stopped short (a wall, a gap): plan the way round
+  ag->targetRef = ag->corridor.getLastPoly();
+  dtVcopy(ag->targetPos, ag->corridor.getTarget());
   return true;
 }
 

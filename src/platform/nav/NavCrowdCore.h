@@ -60,6 +60,10 @@ class NavCrowdCore {
     bool stopped = false;
     bool hasTarget = false;  // a destination is held (planned, followed or waiting for resume)
     bool pathKnown = false;  // a path was found for the held destination
+    // Stands at the end of a partial path (the destination cannot be reached from here); asking
+    // for the same destination again plans anew only once `retryIn` seconds have passed.
+    bool waitingShort = false;
+    float retryIn = 0;
     Vec3 target;
   };
 
@@ -71,6 +75,7 @@ class NavCrowdCore {
   void applyParams(const Slot& slot);
   void setParamsOf(Slot& slot, const NavAgentParams& wanted);  // clamps into limits
   void afterStep(Slot& slot);
+  bool retarget(Slot& slot, Vec3 goal, std::uint64_t polygon);  // true: kept or slid, no new plan
 
   std::shared_ptr<const NavMesh> mesh_;
   NavCrowdSettings settings_;

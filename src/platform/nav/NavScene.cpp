@@ -1,5 +1,6 @@
 #include "platform/nav/NavScene.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/core/Engine.h"
@@ -148,7 +149,9 @@ void NavScene::frame(float dt) {
   if (!crowd_) return;
   for (auto& r : agents_)
     if (NavMeshAgent* a = r.get()) a->pushSettings();
+  const auto started = std::chrono::steady_clock::now();
   crowd_->update(dt);
+  lastCrowdSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::vector<Ref<NavMeshAgent>> copy = agents_;
   for (auto& r : copy)
     if (NavMeshAgent* a = r.get()) a->follow(dt);

@@ -51,6 +51,8 @@ class NavScene {
 
   // One frame: moves the crowd by dt and the agents' objects with it.
   void frame(float dt);
+  // Wall time of the crowd's own update in the last frame, for benchmarks and the frame budget.
+  double lastCrowdSeconds() const { return lastCrowdSeconds_; }
 
  private:
   friend class NavMeshAgent;
@@ -66,6 +68,7 @@ class NavScene {
   NavBakeResult lastBake_;
   std::unique_ptr<NavCrowd> crowd_;
   std::vector<Ref<NavMeshAgent>> agents_;
+  double lastCrowdSeconds_ = 0;
 };
 
 }  // namespace ql

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -54,6 +55,13 @@ constexpr int kGroupStatic = 1;
 constexpr int kGroupKinematic = 2;
 constexpr int kGroupTrigger = 4;
 
+// Overlaps that would push a capsule out more steeply downward than this (the sine of 30
+// degrees below the horizon) are not resolved by pushing.
+constexpr float kMostDownwardPush = 0.5f;
+
+// How far a moving body may wander inside its broadphase bounds before they are refitted.
+constexpr float kBoundsPadding = 0.25f;
+
 // Far enough for any map; keeps an "infinite" ray from turning Bullet's maths into NaN.
 constexpr float kMaxQueryDistance = 100000.0f;
 
@@ -80,6 +88,8 @@ struct Body {
   Quat offsetRot = Quat::identity();
   bool dirty = false;
   bool inWorld = false;
+  bool padded = false;  // the broadphase holds padded bounds for it (padLo, padHi)
+  btVector3 padLo{0, 0, 0}, padHi{0, 0, 0};
   std::vector<uint32_t> ignored;  // slots this body passes through
   // Declared in dependency order so they are destroyed object first, mesh data last.
   std::vector<btScalar> meshVertices;
@@ -183,6 +193,131 @@ struct PhysicsWorld::Impl {
     }
   };
 
+  // A ray through the broadphase as btCollisionWorld::rayTest walks it, with boxes (crates,
+  // walls, the parts of every body rig: most of what a sight line crosses) met by the exact slab
+  // test instead of Bullet's iterative convex cast. Other shapes take Bullet's path.
+  struct RayWalk : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btTransform fromT, toT;
+    btCollisionWorld::RayResultCallback& result;
+    RayWalk(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
+        : from(f), to(t), result(r) {
+      fromT.setIdentity();
+      fromT.setOrigin(f);
+      toT.setIdentity();
+      toT.setOrigin(t);
+      btVector3 dir = (t - f).normalized();
+      for (int i = 0; i < 3; ++i) {
+        m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+        m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+      }
+      m_lambda_max = dir.dot(t - f);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (result.m_closestHitFraction == btScalar(0)) return false;
+      auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!result.needsCollision(obj->getBroadphaseHandle())) return true;
+      const btCollisionShape* shape = obj->getCollisionShape();
+      const int type = shape->getShapeType();
+      if (type == BOX_SHAPE_PROXYTYPE)
+        hitBox(obj, static_cast<const btBoxShape&>(*shape));
+      else if (type == CAPSULE_SHAPE_PROXYTYPE &&
+               static_cast<const btCapsuleShape&>(*shape).getUpAxis() == 1)
+        hitCapsule(obj, static_cast<const btCapsuleShape&>(*shape));
+      else
+        btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, obj->getWorldTransform(), result);
+      return true;
+    }
+    // Slabs in the box's own frame. A ray that starts inside the box does not hit it, as with
+    // Bullet's convex shapes.
+    void hitBox(const btCollisionObject* obj, const btBoxShape& box) {
+      const btTransform& t = obj->getWorldTransform();
+      const btVector3 o = t.invXform(from);
+      const btVector3 d = t.getBasis().transpose() * (to - from);
+      const btVector3 h = box.getHalfExtentsWithMargin();
+      btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+      int axis = -1;
+      btScalar side = 0;
+      for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-12)) {
+          if (o[i] < -h[i] || o[i] > h[i]) return;
+          continue;
+        }
+        btScalar a = (-h[i] - o[i]) / d[i], b = (h[i] - o[i]) / d[i];
+        btScalar s = -1;  // entering through the face on the negative side
+        if (a > b) {
+          std::swap(a, b);
+          s = 1;
+        }
+        if (a > enter) {
+          enter = a;
+          axis = i;
+          side = s;
+        }
+        leave = std::min(leave, b);
+        if (enter > leave) return;
+      }
+      if (axis < 0 || enter < 0 || enter > 1 || enter >= result.m_closestHitFraction) return;
+      btVector3 n(0, 0, 0);
+      n[axis] = side;
+      btCollisionWorld::LocalRayResult hit(obj, nullptr, t.getBasis() * n, enter);
+      result.addSingleResult(hit, true);
+    }
+    // The capsule is the union of a side cylinder and two end spheres: the ray enters it where
+    // it first enters one of them. Worked in the capsule's frame with a unit direction.
+    void hitCapsule(const btCollisionObject* obj, const btCapsuleShape& cap) {
+      const btTransform& t = obj->getWorldTransform();
+      const btVector3 o = t.invXform(from);
+      btVector3 d = t.getBasis().transpose() * (to - from);
+      const btScalar length = d.length();
+      if (length <= btScalar(1e-12)) return;
+      d /= length;
+      const btScalar r = cap.getRadius(), hh = cap.getHalfHeight();
+      const btVector3 a(0, -hh, 0), b(0, hh, 0);
+      auto nearestOnAxis = [&](const btVector3& p) {
+        return btVector3(0, std::clamp(p.y(), -hh, hh), 0);
+      };
+      if ((o - nearestOnAxis(o)).length2() <= r * r) return;  // starts inside: no hit
+      btScalar best = BT_LARGE_FLOAT;
+      // Side: the infinite cylinder around the y axis, kept where it lies between the ends.
+      const btScalar qa = d.x() * d.x() + d.z() * d.z();
+      if (qa > btScalar(1e-12)) {
+        const btScalar qb = o.x() * d.x() + o.z() * d.z();
+        const btScalar qc = o.x() * o.x() + o.z() * o.z() - r * r;
+        const btScalar disc = qb * qb - qa * qc;
+        if (disc >= 0) {
+          const btScalar s = (-qb - std::sqrt(disc)) / qa;
+          const btScalar y = o.y() + s * d.y();
+          if (s >= 0 && y >= -hh && y <= hh) best = s;
+        }
+      }
+      for (const btVector3& c : {a, b}) {
+        const btVector3 oc = o - c;
+        const btScalar sb = oc.dot(d), sc = oc.length2() - r * r;
+        const btScalar disc = sb * sb - sc;
+        if (sc <= 0 || disc < 0) continue;
+        const btScalar s = -sb - std::sqrt(disc);
+        if (s >= 0 && s < best) best = s;
+      }
+      if (best > length) return;
+      const btScalar fraction = best / length;
+      if (fraction >= result.m_closestHitFraction) return;
+      const btVector3 p = o + d * best;
+      btVector3 n = p - nearestOnAxis(p);
+      if (n.length2() <= btScalar(1e-12)) return;
+      n.normalize();
+      btCollisionWorld::LocalRayResult hit(obj, nullptr, t.getBasis() * n, fraction);
+      result.addSingleResult(hit, true);
+    }
+  };
+
+  void rayTest(const btVector3& from, const btVector3& to,
+               btCollisionWorld::RayResultCallback& cb) const {
+    RayWalk walk(from, to, cb);
+    // const_cast: Bullet's broadphase query is logically const but not declared so.
+    const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, to, walk);
+  }
+
   struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     Admission admission;
     btVector3 sweepDir;
@@ -240,9 +375,15 @@ struct PhysicsWorld::Impl {
                              const btCollisionObjectWrapper*, int, int) override {
       btScalar d = -cp.getDistance();
       if (d > depth) {
-        depth = d;
         // The normal points from body B to body A; move the probe away from the other body.
-        push = (w0->getCollisionObject() == probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+        const btVector3 away =
+            (w0->getCollisionObject() == probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+        // A body overlapping the capsule from above (someone standing inside the player) would
+        // press it down into the floor, and the floor push it back up, every frame: leave such
+        // overlaps to the move itself.
+        if (away.y() < -kMostDownwardPush) return 0;
+        depth = d;
+        push = away;
       }
       return 0;
     }
@@ -345,6 +486,7 @@ struct PhysicsWorld::Impl {
     groupAndMask(b.kind, group, mask);
     world.addCollisionObject(b.object.get(), group, mask);
     b.inWorld = true;
+    b.padded = false;
   }
 
   void removeFromWorld(Body& b) {
@@ -356,8 +498,38 @@ struct PhysicsWorld::Impl {
   void applyTransform(Body& b) {
     b.object->setWorldTransform(makeTransform(b.pos, b.rot) *
                                 makeTransform(b.offset, b.offsetRot));
-    if (b.inWorld) world.updateSingleAabb(b.object.get());
+    if (b.inWorld) refreshBounds(b);
     b.dirty = false;
+  }
+
+  // Every move of a body makes Bullet refit its leaf in the broadphase tree and search the tree
+  // for new pairs, even for pairs our filter then refuses. Moving bodies (a crowd of zombies'
+  // body parts) get bounds padded by kBoundsPadding instead, refreshed only once the body leaves
+  // them: queries still test the true shape, they only visit a slightly larger box first.
+  void refreshBounds(Body& b) {
+    if (b.kind == BodyKind::Static) {
+      world.updateSingleAabb(b.object.get());
+      return;
+    }
+    btVector3 lo, hi;
+    b.object->getCollisionShape()->getAabb(b.object->getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if (b.padded && b.padLo.x() <= lo.x() && b.padLo.y() <= lo.y() && b.padLo.z() <= lo.z() &&
+        hi.x() <= b.padHi.x() && hi.y() <= b.padHi.y() && hi.z() <= b.padHi.z())
+      return;
+    if ((hi - lo).length2() >= btScalar(1e10)) {  // absurdly large: Bullet's own path reports it
+      world.updateSingleAabb(b.object.get());
+      b.padded = false;
+      return;
+    }
+    const btVector3 pad(kBoundsPadding, kBoundsPadding, kBoundsPadding);
+    b.padLo = lo - pad;
+    b.padHi = hi + pad;
+    b.padded = true;
+    broadphase.setAabb(b.object->getBroadphaseHandle(), b.padLo, b.padHi, &dispatcher);
   }
 
   std::unique_ptr<btCollisionShape> makeShape(const BodyDesc& d, Body& b) const {
@@ -823,6 +995,11 @@ void PhysicsWorld::step(float dt) {
   // Broadphase update and narrowphase of the surviving pairs; the AABBs were refreshed above,
   // only for the bodies that moved.
   w.world.computeOverlappingPairs();
+  // Contact points persist from frame to frame, and a point kept from a deep overlap reads as
+  // touching long after the bodies part, while their padded bounds still meet. Trigger overlaps
+  // are decided on this frame's shapes alone.
+  for (int i = 0; i < w.dispatcher.getNumManifolds(); ++i)
+    w.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
   w.dispatcher.dispatchAllCollisionPairs(w.world.getPairCache(), w.world.getDispatchInfo(),
                                          &w.dispatcher);
   w.stats.broadphasePairs = w.world.getPairCache()->getNumOverlappingPairs();
@@ -840,7 +1017,7 @@ std::optional<PhysicsHit> PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, flo
   if (!w.prepareCast(origin, direction, maxDistance, "rayCast")) return std::nullopt;
   btVector3 from = toBt(origin), to = toBt(origin + direction * maxDistance);
   Impl::ClosestRay cb(from, to, w.admission(filter));
-  w.world.rayTest(from, to, cb);
+  w.rayTest(from, to, cb);
   if (!cb.hasHit()) return std::nullopt;
   return w.makeHit(cb.m_collisionObject, fromBt(cb.m_hitPointWorld), fromBt(cb.m_hitNormalWorld),
                    float(cb.m_closestHitFraction) * maxDistance);
@@ -853,7 +1030,7 @@ void PhysicsWorld::rayCastAll(Vec3 origin, Vec3 direction, float maxDistance,
   if (!w.prepareCast(origin, direction, maxDistance, "rayCastAll")) return;
   btVector3 from = toBt(origin), to = toBt(origin + direction * maxDistance);
   Impl::AllRay cb(w.admission(filter), &out, origin, direction, maxDistance);
-  w.world.rayTest(from, to, cb);
+  w.rayTest(from, to, cb);
   sortAndDedupe(out);
 }
 

@@ -181,6 +181,7 @@ TEST_P(RayOrder, TheHitsAreTakenInTheOrderTheQueryReturns) {
   const RayCase& c = GetParam();
   w.box("Wall", {-1, 0, c.wallNear}, {1, 3, c.wallFar});
   PlayerVitals& p = w.player();
+  p.getComponent<PlayerWalker>()->setEnabled(false);  // held where it stands, wall or no wall
   settle();
   AI& a = still({0, 0, -8}, 0);
   a.target = &p.gameObject();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "NavTestRoom.h"
 #include "platform/nav/NavAgent.h"
@@ -246,6 +247,63 @@ TEST_F(NavCrowdTest, UnreachableGoalGivesAPartialPathToItsNearestPoint) {
   EXPECT_TRUE(inFootprint(agent.position(), 1.0f));
   EXPECT_FALSE(inFootprint(agent.position(), 0.2f));
   EXPECT_FALSE(agent.setDestination({40, 0, 0})) << "no mesh anywhere near";
+}
+
+// Chasers ask for their quarry's place every frame, as the zombies do. Asking again for the same
+// or a slightly moved place keeps the path being walked (a fresh request would throw away the
+// plan, and any search still queued for it, and start over); through a switchback of five walls
+// the chaser follows its drifting quarry the long way round.
+TEST(NavCrowdChase, AChaserAskingEveryFrameKeepsItsPathAndFindsTheLongWayRound) {
+  NavGeometry g;
+  g.addBox({-8, -0.2f, -20}, {8, 0, 20});
+  for (int i = 0; i < 5; ++i) {
+    const float z = -12.0f + 6.0f * static_cast<float>(i);
+    // Gaps at alternate ends.
+    if (i % 2 == 0) g.addBox({-8, 0, z}, {5, 2, z + 0.5f});
+    else g.addBox({-5, 0, z}, {8, 2, z + 0.5f});
+  }
+  NavBakeResult baked = NavMeshBuilder().bake(g);
+  ASSERT_TRUE(baked.ok) << baked.message;
+  for (const Vec3 drift : {Vec3{}, Vec3{0.004f, 0, 0}}) {
+    NavCrowd crowd(baked.mesh);
+    NavAgentParams params;
+    params.speed = 4;
+    NavAgent chaser = crowd.addAgent({0, 0, -17}, params);
+    Vec3 quarry{-4, 0, 17};
+    int frame = 0;
+    for (; frame < 60 * 40 && flatDistance(chaser.position(), quarry) > 0.5f; ++frame) {
+      quarry = quarry + drift;
+      ASSERT_TRUE(chaser.setDestination(quarry));
+      if (frame > 0) {
+        ASSERT_FALSE(chaser.pathPending()) << "planning again at frame " << frame;
+        ASSERT_TRUE(chaser.hasPath()) << frame;
+      }
+      crowd.update(kStep);
+    }
+    EXPECT_LT(frame, 60 * 40) << "stuck at " << chaser.position().x << ", " << chaser.position().z;
+    EXPECT_LT(flatDistance(chaser.destination(), quarry), 0.01f);
+  }
+}
+
+// Asked every frame for a place it cannot reach, an agent waits at the nearest point: it keeps
+// the destination, has no path to walk, and goes on when the goal comes within reach.
+TEST_F(NavCrowdTest, AGoalOutOfReachAskedEveryFrameIsWaitedForAtItsNearestPoint) {
+  NavAgent agent = crowd_.addAgent(kStart);
+  const Vec3 top{0, 2, 0};  // the block's top
+  for (int i = 0; i < 60 * 8; ++i) {
+    ASSERT_TRUE(agent.setDestination(top));
+    crowd_.update(kStep);
+  }
+  EXPECT_TRUE(inFootprint(agent.position(), 1.0f));
+  EXPECT_FALSE(inFootprint(agent.position(), 0.2f));
+  EXPECT_LT(flatDistance(agent.destination(), top), 0.01f);
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_FALSE(agent.pathPending());
+  EXPECT_LT(agent.velocity().length(), 0.05f);
+  // Within reach again: off it goes.
+  ASSERT_TRUE(agent.setDestination(kGoal));
+  EXPECT_EQ(walkUntilArrived(agent, 60 * 10) > 0, true);
+  EXPECT_LT(flatDistance(agent.position(), kGoal), 0.3f);
 }
 
 TEST_F(NavCrowdTest, TimeThatDoesNotAdvanceMovesNothing) {

@@ -80,6 +80,67 @@ TEST_F(PhysicsWorldTest, WallBeforeZombieStopsTheNearestRayAndLeadsTheAllHitsLis
   EXPECT_THAT(usersOf(world.rayCastAll({0, 1, 0}, {0, 0, 1}, 4.8f)), ElementsAre());
 }
 
+TEST_F(PhysicsWorldTest, RaysMeetTurnedBoxesAndCapsulesAtTheirSurfaces) {
+  struct Case {
+    const char* name;
+    PhysicsShape shape;
+    Quat rotation;
+    Vec3 origin, direction;
+    bool hits;
+    float distance;
+    Vec3 normal;
+  };
+  const float r2 = std::sqrt(2.0f);
+  const std::vector<Case> cases = {
+      // A 2 m cube turned 45 degrees about y: its edge points at the ray.
+      {"turned box, edge on", PhysicsShape::box({1, 1, 1}), Quat::euler(0, 45, 0), {0, 0, -5}, {0, 0, 1},
+       true, 5 - r2, {}},  // either face's normal
+      {"turned box, face on", PhysicsShape::box({1, 1, 1}), Quat::euler(0, 45, 0), {-5, 0, -5}, {1, 0, 1},
+       true, 5 * r2 - 1, {-1 / r2, 0, -1 / r2}},
+      {"box, passing above", PhysicsShape::box({1, 1, 1}), Quat::identity(), {0, 1.01f, -5}, {0, 0, 1},
+       false, 0, {}},
+      {"box, starting inside", PhysicsShape::box({1, 1, 1}), Quat::identity(), {0, 0, 0.5f}, {0, 0, 1},
+       false, 0, {}},
+      {"box, ray too short", PhysicsShape::box({1, 1, 1}), Quat::identity(), {0, 0, -5}, {0, 0, 1},
+       false, 0, {}},
+      // Capsule radius 0.5, 2 m tall: side, end cap from above and below, a slanting graze.
+      {"capsule, side", PhysicsShape::capsule(0.5f, 2), Quat::identity(), {-5, 0.3f, 0}, {1, 0, 0},
+       true, 4.5f, {-1, 0, 0}},
+      {"capsule, from above", PhysicsShape::capsule(0.5f, 2), Quat::identity(), {0, 5, 0}, {0, -1, 0},
+       true, 4, {0, 1, 0}},
+      {"capsule, from below off axis", PhysicsShape::capsule(0.5f, 2), Quat::identity(), {0.3f, -5, 0},
+       {0, 1, 0}, true, 4.5f - 0.4f, {0.6f, -0.8f, 0}},
+      {"capsule, lying down", PhysicsShape::capsule(0.5f, 2), Quat::euler(0, 0, 90), {5, 0, 0}, {-1, 0, 0},
+       true, 4, {1, 0, 0}},
+      {"capsule, missing beside it", PhysicsShape::capsule(0.5f, 2), Quat::identity(), {-5, 0, 0.51f},
+       {1, 0, 0}, false, 0, {}},
+      {"capsule, starting inside", PhysicsShape::capsule(0.5f, 2), Quat::identity(), {0, 0.8f, 0}, {1, 0, 0},
+       false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    PhysicsWorld w;
+    BodyDesc d;
+    d.kind = BodyKind::Kinematic;
+    d.shape = c.shape;
+    d.rotation = c.rotation;
+    d.userValue = kZombie;
+    w.createBody(d);
+    w.step(1 / 60.0f);
+    const float reach = std::string(c.name).find("too short") != std::string::npos ? 3.9f : 100.0f;
+    auto hit = w.rayCast(c.origin, c.direction.normalized(), reach);
+    auto all = w.rayCastAll(c.origin, c.direction.normalized(), reach);
+    ASSERT_EQ(bool(hit), c.hits) << c.name;
+    ASSERT_EQ(all.size(), c.hits ? 1u : 0u) << c.name;
+    if (!c.hits) continue;
+    EXPECT_NEAR(hit->distance, c.distance, 2e-3f) << c.name;
+    EXPECT_NEAR(all[0].distance, c.distance, 2e-3f) << c.name;
+    EXPECT_NEAR(distance(hit->point, c.origin + c.direction.normalized() * c.distance), 0, 2e-3f) << c.name;
+    if (c.normal.sqrLength() > 0) {
+      EXPECT_NEAR(distance(hit->normal, c.normal), 0, 2e-3f) << c.name;
+    }
+  }
+}
+
 // Bodies along +z at the given distances, created in the listed order; the all-hits list must
 // come back nearest first whatever order the bodies were made or stored in.
 struct Layout {
