@@ -38,7 +38,11 @@ void NullAudioBackend::record(SourceId id, const Source& s, const AudioClip* cli
   r.oneShot = oneShot;
   r.music = s.settings.music;
   r.gain = voiceGain(s.settings, mix_, listener_, scale);
+  // A deque so the oldest leaves cheaply; its blocks are freed as they empty, so the record stays
+  // the same size however long the game runs.
+  if (plays_.size() >= kPlayLogLimit) plays_.pop_front();
   plays_.push_back(std::move(r));
+  ++recorded_;
 }
 
 void NullAudioBackend::play(SourceId id) {
@@ -52,8 +56,7 @@ void NullAudioBackend::play(SourceId id) {
   s.remaining = s.settings.clip->durationSeconds();
 }
 
-void NullAudioBackend::playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip,
-                                   float volumeScale) {
+void NullAudioBackend::playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, float volumeScale) {
   auto it = sources_.find(id);
   if (it == sources_.end() || !clip) return;
   Source& s = it->second;

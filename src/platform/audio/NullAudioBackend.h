@@ -1,6 +1,8 @@
 #pragma once
 // The backend without a sound card: nothing is heard, every play is recorded, and voices run on
 // the frame time handed to update(), so a headless game sees clips end as it would with sound.
+// The record keeps only the latest plays: a headless game or a bot may run for hours on it.
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,8 +42,15 @@ class NullAudioBackend final : public AudioBackend {
   void setMix(const MixSettings& mix) override { mix_ = mix; }
   void update(float dtSeconds) override;
 
-  const std::vector<PlayRecord>& plays() const { return plays_; }
-  void clearPlays() { plays_.clear(); }
+  // The most recent plays, oldest first: at most kPlayLogLimit of them.
+  static constexpr std::size_t kPlayLogLimit = 1024;
+  const std::deque<PlayRecord>& plays() const { return plays_; }
+  void clearPlays() {
+    plays_.clear();
+    recorded_ = 0;
+  }
+  // Every play since the backend was made (or the log last cleared), dropped ones included.
+  std::size_t playsRecorded() const { return recorded_; }
   // The gain the source's own clip would be heard at now (0 for an unknown source).
   float currentGain(SourceId id) const;
   std::size_t sourceCount() const { return sources_.size(); }
@@ -65,7 +74,8 @@ class NullAudioBackend final : public AudioBackend {
   SourceId next_ = 1;
   ListenerState listener_;
   MixSettings mix_;
-  std::vector<PlayRecord> plays_;
+  std::deque<PlayRecord> plays_;
+  std::size_t recorded_ = 0;
 };
 
 }  // namespace ql

@@ -53,12 +53,14 @@ namespace {
 
 // Bytes the program holds on the heap. Under ASan, its allocator's own count of live bytes: exact,
 // and blind to the quarantine and shadow memory that make the resident size of an ASan process
-// swing by tens of megabytes. Without it, glibc's count of bytes in use.
+// swing by tens of megabytes. Without it, glibc's count of bytes in use, with the blocks it maps
+// on their own: a big buffer lives there, and growth in it would pass unseen.
 std::size_t heapInUse() {
 #ifdef QL_SOAK_ASAN
   return __sanitizer_get_current_allocated_bytes();
 #else
-  return mallinfo2().uordblks;
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
 #endif
 }
 

@@ -68,6 +68,29 @@ TEST_F(NullDeviceTest, RecordsWhatEachPlayWouldSound) {
   EXPECT_FALSE(v.settings().playOnAwake);
 }
 
+// A headless game plays footsteps for as long as it runs: the record must not grow with it.
+TEST_F(NullDeviceTest, RecordKeepsOnlyTheLatestPlays) {
+  AudioVoice v = device->createVoice("Zombie");
+  SourceSettings s;
+  s.clip = groan;
+  const std::size_t limit = NullAudioBackend::kPlayLogLimit;
+  const std::size_t total = 2 * limit + 3;
+  for (std::size_t i = 0; i < total; ++i) {
+    s.position = {static_cast<float>(i), 0, 0};  // tells the plays apart
+    v.apply(s);
+    v.playOneShot(groan);
+  }
+  ASSERT_EQ(null->plays().size(), limit);
+  EXPECT_EQ(null->playsRecorded(), total);
+  EXPECT_FLOAT_EQ(null->plays().front().position.x, static_cast<float>(total - limit));
+  EXPECT_FLOAT_EQ(null->plays().back().position.x, static_cast<float>(total - 1));
+
+  null->clearPlays();
+  v.play();
+  EXPECT_EQ(null->plays().size(), 1u);
+  EXPECT_EQ(null->playsRecorded(), 1u);
+}
+
 TEST_F(NullDeviceTest, ClipsEndOnFrameTimeUnlessTheyLoop) {
   AudioVoice once = device->createVoice();
   AudioVoice looping = device->createVoice();
