@@ -75,7 +75,7 @@ float angleBetween(Quat a, Quat b) {
 
 Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
   float angle = angleBetween(from, to);
-  if (angle < 1e-4f) return to;
+  if (angle < 1e-4f || angle <= maxDegrees) return to;
   return slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 

@@ -194,8 +194,8 @@ struct PhysicsWorld::Impl {
   };
 
   // A ray through the broadphase as btCollisionWorld::rayTest walks it, with boxes (crates,
-  // walls, the parts of every body rig: most of what a sight line crosses) met by the exact slab
-  // test instead of Bullet's iterative convex cast. Other shapes take Bullet's path.
+  // walls, the parts of every body rig: most of what a sight line crosses), spheres and capsules
+  // met by exact tests instead of Bullet's iterative convex cast. Meshes take Bullet's path.
   struct RayWalk : btBroadphaseRayCallback {
     btVector3 from, to;
     btTransform fromT, toT;
@@ -221,6 +221,8 @@ struct PhysicsWorld::Impl {
       const int type = shape->getShapeType();
       if (type == BOX_SHAPE_PROXYTYPE)
         hitBox(obj, static_cast<const btBoxShape&>(*shape));
+      else if (type == SPHERE_SHAPE_PROXYTYPE)
+        hitSphere(obj, static_cast<const btSphereShape&>(*shape));
       else if (type == CAPSULE_SHAPE_PROXYTYPE &&
                static_cast<const btCapsuleShape&>(*shape).getUpAxis() == 1)
         hitCapsule(obj, static_cast<const btCapsuleShape&>(*shape));
@@ -261,6 +263,23 @@ struct PhysicsWorld::Impl {
       btVector3 n(0, 0, 0);
       n[axis] = side;
       btCollisionWorld::LocalRayResult hit(obj, nullptr, t.getBasis() * n, enter);
+      result.addSingleResult(hit, true);
+    }
+    void hitSphere(const btCollisionObject* obj, const btSphereShape& sphere) {
+      const btVector3 centre = obj->getWorldTransform().getOrigin();
+      const btVector3 d = to - from;
+      const btScalar length = d.length();
+      if (length <= btScalar(1e-12)) return;
+      const btVector3 dir = d / length, oc = from - centre;
+      const btScalar r = sphere.getRadius();
+      const btScalar b = oc.dot(dir), c = oc.length2() - r * r;
+      const btScalar disc = b * b - c;
+      if (c <= 0 || disc < 0) return;  // starts inside, or passes by
+      const btScalar s = -b - std::sqrt(disc);
+      if (s < 0 || s > length) return;
+      const btScalar fraction = s / length;
+      if (fraction >= result.m_closestHitFraction) return;
+      btCollisionWorld::LocalRayResult hit(obj, nullptr, (oc + dir * s) / r, fraction);
       result.addSingleResult(hit, true);
     }
     // The capsule is the union of a side cylinder and two end spheres: the ray enters it where

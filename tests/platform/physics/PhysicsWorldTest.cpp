@@ -80,7 +80,7 @@ TEST_F(PhysicsWorldTest, WallBeforeZombieStopsTheNearestRayAndLeadsTheAllHitsLis
   EXPECT_THAT(usersOf(world.rayCastAll({0, 1, 0}, {0, 0, 1}, 4.8f)), ElementsAre());
 }
 
-TEST_F(PhysicsWorldTest, RaysMeetTurnedBoxesAndCapsulesAtTheirSurfaces) {
+TEST_F(PhysicsWorldTest, RaysMeetTurnedBoxesSpheresAndCapsulesAtTheirSurfaces) {
   struct Case {
     const char* name;
     PhysicsShape shape;
@@ -103,6 +103,10 @@ TEST_F(PhysicsWorldTest, RaysMeetTurnedBoxesAndCapsulesAtTheirSurfaces) {
        false, 0, {}},
       {"box, ray too short", PhysicsShape::box({1, 1, 1}), Quat::identity(), {0, 0, -5}, {0, 0, 1},
        false, 0, {}},
+      {"sphere, off centre", PhysicsShape::sphere(1), Quat::identity(), {0.6f, 0, -5}, {0, 0, 1}, true, 4.2f,
+       {0.6f, 0, -0.8f}},
+      {"sphere, starting inside", PhysicsShape::sphere(1), Quat::identity(), {0, 0.5f, 0}, {0, 0, 1}, false, 0,
+       {}},
       // Capsule radius 0.5, 2 m tall: side, end cap from above and below, a slanting graze.
       {"capsule, side", PhysicsShape::capsule(0.5f, 2), Quat::identity(), {-5, 0.3f, 0}, {1, 0, 0},
        true, 4.5f, {-1, 0, 0}},
