@@ -545,7 +545,8 @@ def train():
     geo.append(solid("Platform", [0, 0.15, 6.85], [96, 0.3, 7.3], "#8e8a82"))
     geo.append(drawn("PlatformEdge", [0, 0.305, 3.45], [96, 0.01, 0.4], "#d8c23a"))
     geo.append(drawn("Canopy", [0, 4.6, 8], [96, 0.2, 6], "#3f4449"))
-    geo.append(solid("BackWall", [0, 2.2, 10.7], [96, 4.4, 0.4], "#6d6259"))
+    # The back wall meets the end walls, and they run to the ground's far edge: no way out behind.
+    geo.append(solid("BackWall", [0, 2.2, 10.7], [100, 4.4, 0.4], "#6d6259"))
     for i, x in enumerate(range(-42, 43, 12)):
         geo.append(solid(f"Column{i}", [x, 2.45, 8.5], [0.5, 4.3, 0.5], "#3f4449"))
         if i % 2 == 0:
@@ -564,8 +565,8 @@ def train():
         geo.append(drawn(f"Sleeper{i}", [x, 0.03, -4.6], [0.4, 0.06, 2.4], "#3a2e24"))
     # The yard: a low wall with gaps, crates and a wrecked car for cover.
     geo += wall_with_gaps("YardWall", (-50, -17.8), (50, -17.8), [], 2.5, 0.5, "#5d564d")
-    geo += wall_with_gaps("EndW", (-50, -18), (-50, 11), [], 3, 0.5, "#5d564d")
-    geo += wall_with_gaps("EndE", (50, -18), (50, 11), [], 3, 0.5, "#5d564d")
+    geo += wall_with_gaps("EndW", (-50, -18), (-50, 11.5), [], 3, 0.5, "#5d564d")
+    geo += wall_with_gaps("EndE", (50, -18), (50, 11.5), [], 3, 0.5, "#5d564d")
     for i, (x, z) in enumerate([(-30, -10), (-12, -12), (6, -9), (22, -13), (38, -10)]):
         geo.append(instance("PropCrate", f"Crate{i}", [x, 0, z], yaw=15 * i))
     geo.append(instance("PropWreckedCar", "Wreck", [-40, 0, -11], yaw=70))
