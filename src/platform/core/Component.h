@@ -1,8 +1,10 @@
 #pragma once
 // Base of every script component. Fields are public (they double as scene settings); the engine
 // calls the life-cycle hooks below in the fixed frame order.
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -52,6 +54,16 @@ class Component : public Object {
   const TypeInfo* typeInfo() const;
   std::string typeName() const;
 
+  // Notes whether the type has an Update or LateUpdate of its own; the frame loop skips the empty
+  // ones (a level holds hundreds of colliders with nothing to do each frame). Made components of
+  // any type take part until noted, so one made some other way is never skipped by mistake.
+  template <class T>
+  static std::unique_ptr<T> noteFrameWork(std::unique_ptr<T> c) {
+    c->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    c->lateUpdates_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    return c;
+  }
+
   template <class T>
   T* getComponent() const;
   template <class T>
@@ -84,6 +96,8 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  bool updates_ = true;
+  bool lateUpdates_ = true;
 };
 
 }  // namespace ql

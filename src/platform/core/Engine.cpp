@@ -391,6 +391,7 @@ void Engine::runUpdates(bool late) {
     const size_t m = g->components_.size();
     for (size_t k = 0; k < m; ++k) {
       Component* c = g->components_[k].get();
+      if (!(late ? c->lateUpdates_ : c->updates_)) continue;
       if (!c->enabled_ || !c->started_ || c->destroyed_) continue;
       if (late) {
         c->LateUpdate();

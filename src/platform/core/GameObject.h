@@ -86,7 +86,7 @@ class GameObject : public Object {
 
 template <class T>
 T* GameObject::addComponent() {
-  return static_cast<T*>(attach(std::make_unique<T>()));
+  return static_cast<T*>(attach(T::noteFrameWork(std::make_unique<T>())));
 }
 
 template <class T>

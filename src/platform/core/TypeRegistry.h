@@ -264,7 +264,7 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = typeid(C);
-    info->create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+    info->create = [] { return std::unique_ptr<Component>(C::noteFrameWork(std::make_unique<C>())); };
     TypeBuilder<C> b(*info);
     reflect(b);
     instance().insert(std::move(info));

@@ -102,7 +102,7 @@ void PlayerWalker::Update() {
   const Vec3 start = transform().position();
   if (cap && !cap->body().isNull()) {
     PhysicsScene& ps = PhysicsScene::of(engine());
-    ps.syncTransforms();  // this frame's teleports and stance changes count
+    ps.syncTransforms(true);  // this frame's teleports, stance changes and moved bodies count
     ignoreOwnLean(*cap);
     CapsuleMoveResult r = ps.world().moveCapsule(start, cap->worldRadius(), cap->worldHeight(), velocity * dt,
                                                  static_cast<uint32_t>(clipMask), cap->body());

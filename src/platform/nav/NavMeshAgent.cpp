@@ -83,8 +83,10 @@ void NavMeshAgent::follow(float dt) {
   Vec3 v = agent_.velocity();
   v.y = 0;
   if (v.sqrLength() < 0.01f) return;
-  Quat goal = Quat::lookRotation(v.normalized());
-  transform().setRotation(rotateTowards(transform().rotation(), goal, angularSpeed * dt));
+  const Quat now = transform().rotation();
+  const Vec3 ahead = v.normalized();
+  if (dot(now * Vec3::forward(), ahead) > 0.999999f) return;  // already facing the way it goes
+  transform().setRotation(rotateTowards(now, Quat::lookRotation(ahead), angularSpeed * dt));
 }
 
 QL_REFLECT(NavMeshAgent) {

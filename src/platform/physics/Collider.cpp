@@ -49,6 +49,7 @@ void Collider::createBody() {
   lastRot_ = d.rotation;
   lastLayer_ = d.layer;
   lastTrigger_ = isTrigger;
+  moving_ = d.kind != BodyKind::Static;
 }
 
 void Collider::releaseBody() {

@@ -47,6 +47,7 @@ class Collider : public Component {
   Quat lastRot_{};
   int lastLayer_ = -1;
   bool lastTrigger_ = false;
+  bool moving_ = false;  // its body follows the object (kinematic, trigger or rigid body)
 };
 
 // Registers the fields every collider shares; each concrete collider calls it from QL_REFLECT.

@@ -58,11 +58,11 @@ std::vector<Collider*> PhysicsScene::colliders() const {
   return out;
 }
 
-void PhysicsScene::syncTransforms() {
+void PhysicsScene::syncTransforms(bool movingOnly) {
   std::vector<Ref<Collider>> changedKind;
   for (auto& r : slots_) {
     Collider* c = r.get();
-    if (!c || c->body_.isNull()) continue;
+    if (!c || c->body_.isNull() || (movingOnly && !c->moving_ && c->isTrigger == c->lastTrigger_)) continue;
     if (c->isTrigger != c->lastTrigger_) {  // a changed kind needs a new body, made after the loop
       changedKind.push_back(r);
       continue;

@@ -29,8 +29,10 @@ class PhysicsScene {
   // Every registered collider, for the navigation bake.
   std::vector<Collider*> colliders() const;
 
-  // Pushes the poses of moved objects now (the hook does it every frame).
-  void syncTransforms();
+  // Pushes the poses of moved objects now (the hook does it every frame). `movingOnly` looks at
+  // the bodies that follow their objects (kinematic, triggers, rigid bodies) and leaves static
+  // geometry, which is meant to stay put, to the next frame's pass.
+  void syncTransforms(bool movingOnly = false);
   // One frame: push poses, step the world by dt, deliver trigger events.
   void frame(float dt);
 
