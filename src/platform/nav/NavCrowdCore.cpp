@@ -48,6 +48,9 @@ struct NavCrowdCore::Detour {
   const dtCrowdAgent* agent(int index) const {
     return index >= 0 && index < crowd->getAgentCount() ? crowd->getAgent(index) : nullptr;
   }
+  dtCrowdAgent* editableAgent(int index) {
+    return index >= 0 && index < crowd->getAgentCount() ? crowd->getEditableAgent(index) : nullptr;
+  }
 };
 
 NavCrowdCore::NavCrowdCore(std::shared_ptr<const NavMesh> mesh, const NavCrowdSettings& settings,
@@ -247,9 +250,9 @@ void NavCrowdCore::afterStep(Slot& s) {
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
   s.pathKnown = true;
   // Detour eases in towards the goal without ever quite reaching it; call the path done once the
-  // last corner is within the arrival distance.
-  // The end of a partial path lies on the mesh's edge, which an agent jostling there may never
-  // quite touch: within its own radius of it is as near as it gets.
+  // last corner is within the arrival distance. The end of a partial path lies on the mesh's
+  // edge, which an agent jostling there may never quite touch: within its own radius of it is as
+  // near as it gets.
   const bool partial = ag->corridor.getLastPoly() != ag->targetRef;
   const float reach = partial ? std::max(s.params.arriveDistance, s.params.radius) : s.params.arriveDistance;
   const int n = ag->ncorners;
@@ -300,9 +303,7 @@ bool NavCrowdCore::retarget(Slot& s, Vec3 goal, std::uint64_t polygon) {
   constexpr float kSlideReach = 1.5f;  // metres; further moves are planned again
   if (s.waitingShort)  // the same unreachable goal: keep waiting until the next try is due
     return distance(s.target, goal) <= kSamePoint && s.retryIn > 0;
-  dtCrowdAgent* ag = s.crowdIndex >= 0 && s.crowdIndex < dt_->crowd->getAgentCount()
-                         ? dt_->crowd->getEditableAgent(s.crowdIndex)
-                         : nullptr;
+  dtCrowdAgent* ag = dt_->editableAgent(s.crowdIndex);
   if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
   const Vec3 asked = toVec(ag->targetPos);
   const bool valid = ag->targetState == DT_CROWDAGENT_TARGET_VALID;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -265,21 +264,27 @@ struct PhysicsWorld::Impl {
       btCollisionWorld::LocalRayResult hit(obj, nullptr, t.getBasis() * n, enter);
       result.addSingleResult(hit, true);
     }
+    // Where a ray from `o` along the unit direction `d` first enters the sphere, as a distance
+    // along it; negative when it starts inside or passes by.
+    static btScalar sphereEntry(const btVector3& o, const btVector3& d, const btVector3& centre, btScalar r) {
+      const btVector3 oc = o - centre;
+      const btScalar b = oc.dot(d), c = oc.length2() - r * r;
+      const btScalar disc = b * b - c;
+      if (c <= 0 || disc < 0) return -1;
+      return -b - std::sqrt(disc);
+    }
     void hitSphere(const btCollisionObject* obj, const btSphereShape& sphere) {
       const btVector3 centre = obj->getWorldTransform().getOrigin();
       const btVector3 d = to - from;
       const btScalar length = d.length();
       if (length <= btScalar(1e-12)) return;
-      const btVector3 dir = d / length, oc = from - centre;
+      const btVector3 dir = d / length;
       const btScalar r = sphere.getRadius();
-      const btScalar b = oc.dot(dir), c = oc.length2() - r * r;
-      const btScalar disc = b * b - c;
-      if (c <= 0 || disc < 0) return;  // starts inside, or passes by
-      const btScalar s = -b - std::sqrt(disc);
+      const btScalar s = sphereEntry(from, dir, centre, r);
       if (s < 0 || s > length) return;
       const btScalar fraction = s / length;
       if (fraction >= result.m_closestHitFraction) return;
-      btCollisionWorld::LocalRayResult hit(obj, nullptr, (oc + dir * s) / r, fraction);
+      btCollisionWorld::LocalRayResult hit(obj, nullptr, (from - centre + dir * s) / r, fraction);
       result.addSingleResult(hit, true);
     }
     // The capsule is the union of a side cylinder and two end spheres: the ray enters it where
@@ -311,11 +316,7 @@ struct PhysicsWorld::Impl {
         }
       }
       for (const btVector3& c : {a, b}) {
-        const btVector3 oc = o - c;
-        const btScalar sb = oc.dot(d), sc = oc.length2() - r * r;
-        const btScalar disc = sb * sb - sc;
-        if (sc <= 0 || disc < 0) continue;
-        const btScalar s = -sb - std::sqrt(disc);
+        const btScalar s = sphereEntry(o, d, c, r);
         if (s >= 0 && s < best) best = s;
       }
       if (best > length) return;

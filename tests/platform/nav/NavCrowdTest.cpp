@@ -302,7 +302,7 @@ TEST_F(NavCrowdTest, AGoalOutOfReachAskedEveryFrameIsWaitedForAtItsNearestPoint)
   EXPECT_LT(agent.velocity().length(), 0.05f);
   // Within reach again: off it goes.
   ASSERT_TRUE(agent.setDestination(kGoal));
-  EXPECT_EQ(walkUntilArrived(agent, 60 * 10) > 0, true);
+  EXPECT_GT(walkUntilArrived(agent, 60 * 10), 0);
   EXPECT_LT(flatDistance(agent.position(), kGoal), 0.3f);
 }
 

@@ -89,6 +89,7 @@ TEST_F(PhysicsWorldTest, RaysMeetTurnedBoxesSpheresAndCapsulesAtTheirSurfaces) {
     bool hits;
     float distance;
     Vec3 normal;
+    float reach = 100;
   };
   const float r2 = std::sqrt(2.0f);
   const std::vector<Case> cases = {
@@ -102,12 +103,12 @@ TEST_F(PhysicsWorldTest, RaysMeetTurnedBoxesSpheresAndCapsulesAtTheirSurfaces) {
       {"box, starting inside", PhysicsShape::box({1, 1, 1}), Quat::identity(), {0, 0, 0.5f}, {0, 0, 1},
        false, 0, {}},
       {"box, ray too short", PhysicsShape::box({1, 1, 1}), Quat::identity(), {0, 0, -5}, {0, 0, 1},
-       false, 0, {}},
+       false, 0, {}, 3.9f},
       {"sphere, off centre", PhysicsShape::sphere(1), Quat::identity(), {0.6f, 0, -5}, {0, 0, 1}, true, 4.2f,
        {0.6f, 0, -0.8f}},
       {"sphere, starting inside", PhysicsShape::sphere(1), Quat::identity(), {0, 0.5f, 0}, {0, 0, 1}, false, 0,
        {}},
-      // Capsule radius 0.5, 2 m tall: side, end cap from above and below, a slanting graze.
+      // Capsule radius 0.5, 2 m tall: side, end cap from above and below, lying down, missed.
       {"capsule, side", PhysicsShape::capsule(0.5f, 2), Quat::identity(), {-5, 0.3f, 0}, {1, 0, 0},
        true, 4.5f, {-1, 0, 0}},
       {"capsule, from above", PhysicsShape::capsule(0.5f, 2), Quat::identity(), {0, 5, 0}, {0, -1, 0},
@@ -130,9 +131,8 @@ TEST_F(PhysicsWorldTest, RaysMeetTurnedBoxesSpheresAndCapsulesAtTheirSurfaces) {
     d.userValue = kZombie;
     w.createBody(d);
     w.step(1 / 60.0f);
-    const float reach = std::string(c.name).find("too short") != std::string::npos ? 3.9f : 100.0f;
-    auto hit = w.rayCast(c.origin, c.direction.normalized(), reach);
-    auto all = w.rayCastAll(c.origin, c.direction.normalized(), reach);
+    auto hit = w.rayCast(c.origin, c.direction.normalized(), c.reach);
+    auto all = w.rayCastAll(c.origin, c.direction.normalized(), c.reach);
     ASSERT_EQ(bool(hit), c.hits) << c.name;
     ASSERT_EQ(all.size(), c.hits ? 1u : 0u) << c.name;
     if (!c.hits) continue;
