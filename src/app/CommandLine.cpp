@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/CharConv.h"
+
 namespace ql {
 
 namespace {
@@ -11,7 +13,7 @@ template <class T>
 bool number(const std::string& s, T& out) {
   const char* b = s.data();
   const char* e = s.data() + s.size();
-  auto r = std::from_chars(b, e, out);
+  auto r = fromChars(b, e, out);
   return r.ec == std::errc() && r.ptr == e;
 }
 // "0,1,5": whole numbers in lo..hi, at least one, each once.

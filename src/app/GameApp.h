@@ -2,11 +2,14 @@
 // One run of the game: sets up the engine, saved progress, the ads SDK, audio and the log, loads
 // the first scene, then plays it in a window (WindowLoop) or headless (HeadlessLoop) until the run
 // is over; the bot or a replay can hold the controls. Prints the RESULT line last.
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
 
 namespace ql {
+
+class GameSession;
 
 class GameApp {
  public:
@@ -20,6 +23,8 @@ class GameApp {
  private:
   // --balance-report: plays the levels, writes the report; the exit code.
   int balanceReport(const CommandLine& options);
+  // Hands the run to the browser's frame loop and returns at once.
+  void playInBrowser(std::unique_ptr<GameSession> session);
 };
 
 }  // namespace ql

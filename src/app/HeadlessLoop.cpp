@@ -103,19 +103,22 @@ void HeadlessLoop::routeQueued() {
 
 void HeadlessLoop::run(const HeadlessOptions& o, const std::atomic<bool>* stop, const std::function<bool()>& finished,
                        const std::function<void()>& afterStep) {
-  const int every = std::max(1, o.drawEvery);
-  while (!(stop && stop->load()) && !engine_.app().quitRequested()) {
-    const long frame = static_cast<long>(engine_.time().frameCount);
-    if (o.frames >= 0 && frame >= o.frames) break;
-    if (o.frames < 0 && engine_.time().time + 1e-9 >= o.seconds) break;
-    engine_.step();
-    if (frame % every == 0) scene_->draw(engine_);
-    if (afterStep) afterStep();
-    if (finished && finished()) break;
-    // A scene that stands still forever (paused at time scale 0) would never reach the end time.
-    if (o.frames < 0 && engine_.time().timeScale == 0.0f && engine_.time().unscaledTime > o.seconds * 4 + 60)
-      break;
+  while (step(o, stop, finished, afterStep)) {
   }
+}
+
+bool HeadlessLoop::step(const HeadlessOptions& o, const std::atomic<bool>* stop, const std::function<bool()>& finished,
+                        const std::function<void()>& afterStep) {
+  if ((stop && stop->load()) || engine_.app().quitRequested()) return false;
+  const long frame = static_cast<long>(engine_.time().frameCount);
+  if (o.frames >= 0 && frame >= o.frames) return false;
+  if (o.frames < 0 && engine_.time().time + 1e-9 >= o.seconds) return false;
+  engine_.step();
+  if (frame % std::max(1, o.drawEvery) == 0) scene_->draw(engine_);
+  if (afterStep) afterStep();
+  if (finished && finished()) return false;
+  // A scene that stands still forever (paused at time scale 0) would never reach the end time.
+  return !(o.frames < 0 && engine_.time().timeScale == 0.0f && engine_.time().unscaledTime > o.seconds * 4 + 60);
 }
 
 }  // namespace ql

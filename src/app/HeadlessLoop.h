@@ -42,6 +42,9 @@ class HeadlessLoop {
   // answering true after a step. `afterStep` runs after every step (progress lines).
   void run(const HeadlessOptions& options, const std::atomic<bool>* stopRequested,
            const std::function<bool()>& finished, const std::function<void()>& afterStep);
+  // One step of run(); false once the run is over (nothing is stepped then).
+  bool step(const HeadlessOptions& options, const std::atomic<bool>* stopRequested,
+            const std::function<bool()>& finished, const std::function<void()>& afterStep);
 
   int width() const { return width_; }
   int height() const { return height_; }

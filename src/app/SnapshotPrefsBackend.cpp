@@ -19,7 +19,12 @@ std::vector<PrefRow> SnapshotPrefsBackend::loadAll() {
 }
 
 bool SnapshotPrefsBackend::commit(bool clearFirst, const std::vector<PrefRow>& rows) {
-  if (inner_) return inner_->commit(clearFirst, rows);
+  if (inner_) {
+    const bool ok = inner_->commit(clearFirst, rows);
+    if (ok) ++commits_;
+    return ok;
+  }
+  ++commits_;
   if (clearFirst) memory_.clear();
   for (const PrefRow& r : rows) {
     auto it = std::find_if(memory_.begin(), memory_.end(), [&r](const PrefRow& m) { return m.key == r.key; });

@@ -3,6 +3,7 @@
 // carry it. Over another backend it passes everything through; without one it keeps the rows in
 // memory, starting from the rows given (a replay plays on a copy and never touches the player's
 // own store).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,8 +21,11 @@ class SnapshotPrefsBackend : public PrefsBackend {
 
   // The rows of the first loadAll(), in key order.
   const std::vector<PrefRow>& start() const { return start_; }
+  // Batches stored so far (the browser writes its storage through after each).
+  std::uint64_t commits() const { return commits_; }
 
  private:
+  std::uint64_t commits_ = 0;
   std::unique_ptr<PrefsBackend> inner_;
   std::vector<PrefRow> memory_;
   std::vector<PrefRow> start_;

@@ -218,61 +218,78 @@ void WindowLoop::drawFrame() {
   renderer_->render(f);
 }
 
-int WindowLoop::run(const WindowLoopOptions& o, const std::atomic<bool>* stopRequested) {
-  using Clock = std::chrono::steady_clock;
+void WindowLoop::begin(const WindowLoopOptions& options) {
+  options_ = options;
+  owed_ = 0;
+  drawn_ = 0;
+  code_ = 0;
+  last_ = Clock::now();
+}
+
+bool WindowLoop::frame(const std::atomic<bool>* stopRequested, double& idleSeconds) {
+  const WindowLoopOptions& o = options_;
   const double dt = 1.0 / 60.0;
-  double owed = 0;
-  long drawn = 0;
-  auto last = Clock::now();
-  int code = 0;
-  while (!(stopRequested && stopRequested->load()) && !engine_.app().quitRequested() &&
-         !window_->quitRequested()) {
-    window_->pumpEvents();
-    auto now = Clock::now();
-    owed += std::min(0.25, std::chrono::duration<double>(now - last).count());
-    last = now;
-    int steps = 0;
-    if (o.fixedSteps) {
-      steps = 1;
-    } else if (!background_) {
-      steps = static_cast<int>(owed / dt);
-      if (steps > kMaxStepsPerFrame) {
-        steps = kMaxStepsPerFrame;
-        owed = 0;  // the rest of the hitch is let go
-      } else {
-        owed -= steps * dt;
-      }
+  idleSeconds = 0;
+  if ((stopRequested && stopRequested->load()) || engine_.app().quitRequested() || window_->quitRequested())
+    return false;
+  window_->pumpEvents();
+  auto now = Clock::now();
+  owed_ += std::min(0.25, std::chrono::duration<double>(now - last_).count());
+  last_ = now;
+  int steps = 0;
+  if (o.fixedSteps) {
+    steps = 1;
+  } else if (!background_) {
+    steps = static_cast<int>(owed_ / dt);
+    if (steps > kMaxStepsPerFrame) {
+      steps = kMaxStepsPerFrame;
+      owed_ = 0;  // the rest of the hitch is let go
     } else {
-      owed = 0;
+      owed_ -= steps * dt;
     }
-    for (int i = 0; i < steps; ++i) {
-      pushListener();
-      engine_.step();
-      if (o.seconds >= 0 && engine_.time().time + 1e-9 >= o.seconds) break;
-    }
-    updateMouseCapture();
-    drawFrame();
-    ++drawn;
-    const bool lastFrame = (o.frames >= 0 && drawn >= o.frames) ||
-                           (o.seconds >= 0 && engine_.time().time + 1e-9 >= o.seconds) ||
-                           engine_.app().quitRequested();
-    if (lastFrame && !o.screenshot.empty()) {
-      if (!renderer_->saveScreenshot(o.screenshot)) {
-        std::cerr << "qline: could not save the screenshot " << o.screenshot << "\n";
-        code = 1;
-      }
-    }
-    window_->swap();
-    if (lastFrame) break;
-    if (background_) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } else if (steps == 0 && !o.fixedSteps) {
-      // Without vsync holding us, wait for the next step instead of drawing the same frame.
-      std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, dt - owed) * 0.9));
+  } else {
+    owed_ = 0;
+  }
+  for (int i = 0; i < steps; ++i) {
+    pushListener();
+    engine_.step();
+    if (afterStep_) afterStep_();
+    if (o.seconds >= 0 && engine_.time().time + 1e-9 >= o.seconds) break;
+  }
+  updateMouseCapture();
+  drawFrame();
+  ++drawn_;
+  const bool lastFrame = (o.frames >= 0 && drawn_ >= o.frames) ||
+                         (o.seconds >= 0 && engine_.time().time + 1e-9 >= o.seconds) ||
+                         engine_.app().quitRequested();
+  if (lastFrame && !o.screenshot.empty()) {
+    if (!renderer_->saveScreenshot(o.screenshot)) {
+      std::cerr << "qline: could not save the screenshot " << o.screenshot << "\n";
+      code_ = 1;
     }
   }
+  window_->swap();
+  if (lastFrame) return false;
+  if (background_) {
+    idleSeconds = 0.05;
+  } else if (steps == 0 && !o.fixedSteps) {
+    // Without vsync holding us, wait for the next step instead of drawing the same frame.
+    idleSeconds = std::max(0.0, dt - owed_) * 0.9;
+  }
+  return true;
+}
+
+int WindowLoop::end() {
   engine_.commitPrefs();
-  return code;
+  return code_;
+}
+
+int WindowLoop::run(const WindowLoopOptions& o, const std::atomic<bool>* stopRequested) {
+  begin(o);
+  double idle = 0;
+  while (frame(stopRequested, idle))
+    if (idle > 0) std::this_thread::sleep_for(std::chrono::duration<double>(idle));
+  return end();
 }
 
 }  // namespace ql

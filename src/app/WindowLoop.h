@@ -5,6 +5,7 @@
 // spiralling), draws the scene and its widgets, and swaps. Losing focus or going to the
 // background pauses a level and commits the store.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,14 @@ class WindowLoop {
   // Runs until the window closes, the game quits, or the options' limits are reached. Returns
   // the exit code (non-zero when a screenshot could not be saved).
   int run(const WindowLoopOptions& options, const std::atomic<bool>* stopRequested);
+  // The same loop one drawn frame at a time, for hosts that own the loop (the browser calls us
+  // from its animation frames): begin, then frame until it answers false, then end for the exit
+  // code. `idleSeconds` says how long a desktop loop may sleep before the next frame.
+  void begin(const WindowLoopOptions& options);
+  bool frame(const std::atomic<bool>* stopRequested, double& idleSeconds);
+  int end();
+  // Runs after every step (the run's outcome watch).
+  void setAfterStep(std::function<void()> afterStep) { afterStep_ = std::move(afterStep); }
 
   // One event as the window delivered it, routed as the frame's input phase will route it
   // (tests feed these directly).
@@ -80,7 +89,14 @@ class WindowLoop {
   bool background_ = false;
   int hook_ = 0;
   std::function<void(const InputEvent&)> recorder_;
+  std::function<void()> afterStep_;
   std::shared_ptr<WindowLoop*> alive_;  // the engine's input hook outlives us
+  using Clock = std::chrono::steady_clock;
+  WindowLoopOptions options_;
+  double owed_ = 0;
+  long drawn_ = 0;
+  int code_ = 0;
+  Clock::time_point last_;
 };
 
 }  // namespace ql

@@ -4,9 +4,13 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/PageArguments.h"
+#include "platform/web/BrowserPage.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  // In the browser the page's address carries the options.
+  std::vector<std::string> args =
+      ql::browser::inBrowser() ? ql::argsFromQuery(ql::browser::pageQuery()) : std::vector<std::string>(argv + 1, argv + argc);
   ql::CommandLine cl = ql::CommandLine::parse(args);
   if (!cl.error.empty()) {
     std::cerr << "qline: " << cl.error << "\n" << ql::CommandLine::usage();

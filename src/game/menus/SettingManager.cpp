@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Slider.h"
+#include "platform/core/CharConv.h"
 
 namespace ql {
 
@@ -29,7 +30,7 @@ void showToggle(const Ref<GameObject>& onFace, const Ref<GameObject>& offFace, b
 // The shortest decimal form that reads back as the same float: 3, 2.5, 0.1.
 std::string floatText(float v) {
   char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  auto res = toChars(buf, buf + sizeof buf, v);
   return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("?");
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ads/AdUnitSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/CharConv.h"
 
 namespace ql {
 
@@ -165,7 +166,7 @@ void AdsManager::HandleRewardedAdClosed() {
 
 static std::string defaultDecimal(double v) {
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);  // shortest form that reads back: 10, 0.5
+  auto res = toChars(buf, buf + sizeof buf, v);  // shortest form that reads back: 10, 0.5
   return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("0");
 }
 

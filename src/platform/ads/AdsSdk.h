@@ -2,7 +2,8 @@
 
 // Our stand-in for a mobile ads SDK. It behaves like the real thing where the game can tell:
 // every callback and event is raised on the SDK's own worker thread, loads take time and may
-// not fill, and a full-screen ad stays on screen until something closes it.
+// not fill, and a full-screen ad stays on screen until something closes it. Where there are no
+// threads (the browser), the same events are raised by pump(), which the frame loop calls.
 
 #include <chrono>
 #include <functional>
@@ -78,12 +79,21 @@ struct AdScreen {
   std::optional<ShownAd> fullScreen;
 };
 
+// Who raises the events: a worker thread of the SDK's own, or the caller of pump().
+enum class AdsEvents { Worker, Pumped };
+
+#ifdef __EMSCRIPTEN__
+inline constexpr AdsEvents kPlatformAdsEvents = AdsEvents::Pumped;
+#else
+inline constexpr AdsEvents kPlatformAdsEvents = AdsEvents::Worker;
+#endif
+
 class AdsSdk {
  public:
   using InitializationHandler = std::function<void(const InitializationStatus&)>;
 
-  // Starts the worker thread. One per application.
-  explicit AdsSdk(AdsSdkConfig config = {});
+  // Starts the worker thread, unless the events are pumped. One per application.
+  explicit AdsSdk(AdsSdkConfig config = {}, AdsEvents events = kPlatformAdsEvents);
   // Stops the worker: events still queued are dropped, and no callback runs after this returns.
   // Ad objects may outlive the SDK; they then do nothing.
   ~AdsSdk();
@@ -107,9 +117,13 @@ class AdsSdk {
 
   std::thread::id workerThreadId() const;
 
+  AdsEvents events() const { return events_; }
+  // Pumped SDKs only (a no-op otherwise): raises, on this thread, the events that are due.
+  void pump();
+
   // Blocks until no event is queued and no handler is running, or the timeout passes; returns
   // whether it became idle. Returns false at once when called from a handler (it would wait on
-  // itself).
+  // itself). A pumped SDK cannot wait: it pumps once and says whether nothing is left queued.
   bool waitForIdle(std::chrono::milliseconds timeout) const;
 
  private:
@@ -118,6 +132,7 @@ class AdsSdk {
   friend class RewardedAd;
 
   std::shared_ptr<AdsSdkState> state_;
+  AdsEvents events_;
   std::thread worker_;
 };
 

@@ -13,24 +13,39 @@ void AdsSdkState::run() {
       wake_.wait(lock);
       continue;
     }
-    const auto first = queue_.begin();
     // A copy: the event may be taken off the queue while we wait.
-    const Clock::time_point due = first->first.first;
+    const Clock::time_point due = queue_.begin()->first.first;
     if (due > Clock::now()) {
       wake_.wait_until(lock, due);
       continue;
     }
-    Event event = std::move(first->second);
-    queue_.erase(first);
-    dispatching_ = true;
-    dispatch(event, lock);
-    // The event may hold the last copy of a handler whose captures call back into us.
-    lock.unlock();
-    { Event done = std::move(event); }
-    lock.lock();
-    dispatching_ = false;
-    changed_.notify_all();
+    dispatchFirst(lock);
   }
+}
+
+void AdsSdkState::pump() {
+  std::unique_lock lock(mutex_);
+  // Events that handlers post for "now" follow at once, as on the worker, but a handler that
+  // keeps posting cannot hold the frame: the rest waits for the next pump.
+  constexpr int kMaxPerPump = 64;
+  for (int n = 0; n < kMaxPerPump && !stopping_ && !queue_.empty(); ++n) {
+    if (queue_.begin()->first.first > Clock::now()) break;
+    dispatchFirst(lock);
+  }
+}
+
+void AdsSdkState::dispatchFirst(std::unique_lock<std::mutex>& lock) {
+  const auto first = queue_.begin();
+  Event event = std::move(first->second);
+  queue_.erase(first);
+  dispatching_ = true;
+  dispatch(event, lock);
+  // The event may hold the last copy of a handler whose captures call back into us.
+  lock.unlock();
+  { Event done = std::move(event); }
+  lock.lock();
+  dispatching_ = false;
+  changed_.notify_all();
 }
 
 void AdsSdkState::stop() {
@@ -109,6 +124,11 @@ bool AdsSdkState::waitForIdle(std::chrono::milliseconds timeout) const {
   if (std::this_thread::get_id() == workerId_) return false;
   return changed_.wait_for(lock, timeout,
                            [&] { return stopping_ || (queue_.empty() && !dispatching_); });
+}
+
+bool AdsSdkState::idle() const {
+  std::lock_guard lock(mutex_);
+  return queue_.empty() && !dispatching_;
 }
 
 std::shared_ptr<AdState> AdsSdkState::createAd(AdKind kind, std::string unitId, AdSize size,

@@ -37,6 +37,8 @@ class AdsSdkState {
 
   // The worker loop; returns once stop() was called.
   void run();
+  // Without a worker: dispatches, on the caller's thread, the events that are due now.
+  void pump();
   // Drops every queued event and ends run() after the handler in flight, if any.
   void stop();
   void setWorkerId(std::thread::id id);
@@ -48,6 +50,7 @@ class AdsSdkState {
   bool closeShownAd(bool watchedToEnd);
   AdScreen screen() const;
   bool waitForIdle(std::chrono::milliseconds timeout) const;
+  bool idle() const;  // nothing queued and no handler running
 
   std::shared_ptr<AdState> createAd(AdKind kind, std::string unitId, AdSize size,
                                     AdPosition position);
@@ -84,6 +87,8 @@ class AdsSdkState {
 
   EventKey post(Clock::time_point due, Event event);
   void dispatch(Event& event, std::unique_lock<std::mutex>& lock);
+  // Takes the first queued event off and dispatches it; the queue must not be empty.
+  void dispatchFirst(std::unique_lock<std::mutex>& lock);
   template <typename Handler, typename... Args>
   void runHandlers(std::unique_lock<std::mutex>& lock, AdState& ad, std::vector<Handler> handlers,
                    const Args&... args);

@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>  // loopback rendering: the desktop's OpenAL Soft only
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -53,7 +55,11 @@ struct OpenAlBackend::Impl {
   ALCcontext* context = nullptr;
   bool loopback = false;
   int sampleRate = 0;
+#ifdef __EMSCRIPTEN__
+  void (*renderSamples)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;
+#else
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+#endif
   AudioLogFn log;
 
   std::map<SourceId, Source> sources;
@@ -249,6 +255,12 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openDefault(AudioLogFn log, std::s
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int sampleRate, AudioLogFn log,
                                                            std::string* whyNot) {
+#ifdef __EMSCRIPTEN__
+  (void)sampleRate;
+  (void)log;
+  if (whyNot) *whyNot = "the browser's OpenAL has no loopback device";
+  return nullptr;
+#else
   if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
     if (whyNot) *whyNot = "OpenAL has no ALC_SOFT_loopback";
     return nullptr;
@@ -293,6 +305,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int sampleRate, Audio
   if (!impl->createContext(attrs, whyNot)) return nullptr;
   impl->sampleRate = sampleRate;
   return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(impl)));
+#endif
 }
 
 std::string_view OpenAlBackend::name() const {

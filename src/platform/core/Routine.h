@@ -6,7 +6,7 @@
 //   co_await nextFrame();
 //   co_await StartCoroutine(Other());    until that routine has finished or was stopped
 // A routine never resumes in the frame in which it suspended.
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -40,31 +40,31 @@ class Routine {
     uint64_t waitFor = 0;
 
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
 
-    std::suspend_always await_transform(WaitSeconds w) {
+    co::suspend_always await_transform(WaitSeconds w) {
       wait = RoutineWait::GameSeconds;
       waitAmount = w.seconds;
       return {};
     }
-    std::suspend_always await_transform(WaitSecondsRealtime w) {
+    co::suspend_always await_transform(WaitSecondsRealtime w) {
       wait = RoutineWait::RealSeconds;
       waitAmount = w.seconds;
       return {};
     }
-    std::suspend_always await_transform(NextFrame) {
+    co::suspend_always await_transform(NextFrame) {
       wait = RoutineWait::Frame;
       return {};
     }
     struct RoutineAwaiter {
       bool ready;
       bool await_ready() const noexcept { return ready; }
-      void await_suspend(std::coroutine_handle<>) const noexcept {}
+      void await_suspend(co::coroutine_handle<>) const noexcept {}
       void await_resume() const noexcept {}
     };
     RoutineAwaiter await_transform(RoutineHandle h) {
@@ -76,7 +76,7 @@ class Routine {
       return {done};
     }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : h_(h) {}

@@ -1,7 +1,7 @@
 #include "platform/prefs/PrefsStore.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -19,7 +19,10 @@ struct KeyHash {
 bool sameValue(const PrefValue& a, const PrefValue& b) {
   if (a.type != b.type) return false;
   if (a.type == PrefType::Int) return a.i == b.i;
-  return std::bit_cast<std::uint32_t>(a.f) == std::bit_cast<std::uint32_t>(b.f);
+  std::uint32_t x = 0, y = 0;
+  std::memcpy(&x, &a.f, sizeof x);
+  std::memcpy(&y, &b.f, sizeof y);
+  return x == y;
 }
 
 struct Entry {

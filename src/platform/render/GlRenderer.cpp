@@ -1,6 +1,6 @@
 #include "platform/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,7 +149,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, std::string& erro
   window.makeCurrent();
   std::unique_ptr<GlRenderer> r(new GlRenderer(window));
   Impl& g = *r->impl_;
-  g.es = !epoxy_is_desktop_gl();
+  g.es = !qlDesktopGl();
   for (int i = 0; i < kShaderProgramCount; ++i) {
     g.programs[i] = link(static_cast<ShaderProgram>(i), g.es, error);
     if (!g.programs[i]) return nullptr;

@@ -501,5 +501,33 @@ TEST(AdsSdk, AdsThatOutliveTheSdkDoNothing) {
   EXPECT_THAT(log.entries(), ElementsAre("loaded"));
 }
 
+
+// --- Without a worker (the browser) ------------------------------------------------------
+
+TEST(AdsSdk, PumpedEventsArriveOnlyFromPumpOnTheCallersThreadInOrder) {
+  AdsSdkConfig config = fastConfig();
+  config.autoCloseMs = 30;
+  AdsSdk sdk(config, AdsEvents::Pumped);
+  EventLog log;
+  sdk.initialize([&](const InitializationStatus&) { log.add("init"); });
+  RewardedAd ad(sdk, sdk.testUnits().rewarded);
+  ad.onLoadFinished([&](const LoadResult&) { log.add("loaded"); });
+  ad.onUserEarnedReward([&](const Reward&) { log.add("reward"); });
+  ad.onAdClosed([&] { log.add("closed"); });
+  ad.load(kRequest);
+  std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(log.entries().empty()) << "nothing runs until the frame loop pumps";
+  sdk.pump();
+  EXPECT_THAT(log.entries(), ElementsAre("init", "loaded"));
+  ad.show();
+  sdk.pump();  // the auto-close is not due yet
+  EXPECT_EQ(log.entries().size(), 2u);
+  EXPECT_TRUE(sdk.screen().fullScreen.has_value());
+  std::this_thread::sleep_for(40ms);
+  EXPECT_TRUE(sdk.waitForIdle(kTimeout));
+  EXPECT_THAT(log.entries(), ElementsAre("init", "loaded", "reward", "closed"));
+  for (const auto& id : log.threads()) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
 }  // namespace
 }  // namespace ql
