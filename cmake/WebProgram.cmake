@@ -10,7 +10,7 @@ target_link_options(qline PRIVATE
   -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_ql_page_hidden,_ql_page_shown"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_ql_page_hidden,_ql_page_shown,_ql_probe"
   "SHELL:--pre-js ${QL_WEB_SOURCE}/pre.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${QL_FONT}@${QL_FONT}")

@@ -30,6 +30,7 @@
 
   function describe(e) {
     var name = (e && (e.name || (e.target && e.target.error && e.target.error.name))) || String(e);
+    if (e && e.message) name += ': ' + e.message;
     if (/Quota/i.test(name)) return 'the browser\'s storage is full';
     return 'the browser refused its storage (' + name + ')';
   }
@@ -76,6 +77,17 @@
       if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
     } catch (e) {}
   });
+
+  // For automated tests: a question about the running game, answered as an object.
+  Module.qlProbe = function (request) {
+    if (!runtimeInitialized || !Module._ql_probe) return null;
+    var n = lengthBytesUTF8(request) + 1;
+    var p = _malloc(n);
+    stringToUTF8(request, p, n);
+    var answer = UTF8ToString(Module._ql_probe(p));
+    _free(p);
+    return JSON.parse(answer);
+  };
 
   function hidden() {
     if (Module._ql_page_hidden && runtimeInitialized) Module._ql_page_hidden();

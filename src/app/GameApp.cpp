@@ -106,6 +106,7 @@ void GameApp::playInBrowser(std::unique_ptr<GameSession> owned) {
         browser::saveStorage(true);
       },
       [session] { session->pageShown(); });
+  browser::setProbe([session](const std::string& request) { return session->probe(request); });
   const bool headless = session->headless();
   auto commits = std::make_shared<std::uint64_t>(session->storeCommits());
   browser::runFrames(
@@ -123,6 +124,7 @@ void GameApp::playInBrowser(std::unique_ptr<GameSession> owned) {
         const int code = session->finish();
         browser::saveStorage(true);
         browser::onVisibility({}, {});
+        browser::setProbe({});
         browser::announceEnd(code);
         session.reset();
       },

@@ -6,6 +6,7 @@
 
 #include "app/Bot.h"
 #include "app/GameApp.h"
+#include "app/PageProbe.h"
 #include "app/SnapshotPrefsBackend.h"
 #include "app/WindowLoop.h"
 #include "game/menus/LevelScenes.h"
@@ -18,6 +19,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/web/BrowserPage.h"
 
 namespace ql {
 
@@ -158,8 +160,9 @@ bool GameSession::openEngine(int& exitCode) {
     }
   }
   std::ofstream* lf = logFile_.get();
-  // A person at the window does not want the debug log on the terminal; headless runs do.
-  const bool toStderr = headless;
+  // A person at the window does not want the debug log on the terminal; headless runs do, and so
+  // does the browser's console (where only a developer looks).
+  const bool toStderr = headless || browser::inBrowser();
   engine.log().setCapture(false);
   engine.log().addSink([lf, toStderr](double t, std::string_view line) {
     std::string s = Log::format(t, line);
@@ -318,6 +321,8 @@ void GameSession::pageHidden() {
 void GameSession::pageShown() {
   if (window_) window_->queue(InputEvent::focusGained());
 }
+
+std::string GameSession::probe(const std::string& request) { return probeGame(*engine_, window_.get(), request); }
 
 std::uint64_t GameSession::storeCommits() const { return snapshot_ ? snapshot_->commits() : 0; }
 

@@ -45,6 +45,8 @@ class GameSession {
   // The page went to the background or is closing: pause the level and store everything now.
   void pageHidden();
   void pageShown();
+  // The page's test hook: see PageProbe.h.
+  std::string probe(const std::string& request);
   // Batches the store has committed so far.
   std::uint64_t storeCommits() const;
   Engine& engine() { return *engine_; }

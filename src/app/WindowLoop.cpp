@@ -18,6 +18,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/web/BrowserPage.h"
 
 namespace ql {
 
@@ -49,6 +50,8 @@ WindowLoop::WindowLoop(Engine& engine, std::unique_ptr<Window> window, std::uniq
     if (auto s = self.lock(); s && *s) (*s)->routeQueued();
   });
   InputFrame::of(engine_).touch().setWindowSize(renderer_->width(), renderer_->height());
+  // A phone's page shows its on-screen controls before the first finger comes down.
+  if (browser::touchScreen()) InputFrame::of(engine_).touch().touchScreenPresent();
 }
 
 WindowLoop::~WindowLoop() {
@@ -151,6 +154,8 @@ void WindowLoop::routeQueued() {
   events.swap(queued_);
   for (const InputEvent& e : events) {
     if (recorder_) recorder_(e);
+    // A finger on a menu button says as much about the screen as one in the level.
+    if (e.kind == InputEvent::Kind::FingerDown) touch.touchScreenPresent();
     if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape) togglePause(engine_);
     if (!routeToUi(e)) touch.push(e);
   }

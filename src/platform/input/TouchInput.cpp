@@ -169,8 +169,7 @@ void TouchInput::applyFinger(const InputEvent& e) {
     pos = {pos.x * static_cast<float>(windowWidth_), pos.y * static_cast<float>(windowHeight_)};
   if (!finite(pos)) return;
   if (e.kind == K::FingerDown) {
-    if (controlsMode_ == TouchControlsMode::Auto && !controls_.enabled())
-      controls_.setEnabled(true);
+    touchScreenPresent();
     fingerDown(raw, pos);
   } else if (e.kind == K::FingerMove) {
     fingerMove(raw, pos);
@@ -350,6 +349,10 @@ void TouchInput::setTouchControlsMode(TouchControlsMode mode) {
   controlsMode_ = mode;
   if (mode == TouchControlsMode::On) controls_.setEnabled(true);
   if (mode == TouchControlsMode::Off) controls_.setEnabled(false);
+}
+
+void TouchInput::touchScreenPresent() {
+  if (controlsMode_ == TouchControlsMode::Auto) controls_.setEnabled(true);
 }
 
 void TouchInput::setWindowSize(int width, int height) {

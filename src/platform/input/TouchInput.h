@@ -93,6 +93,9 @@ class TouchInput {
   void setMouseAsTouch(bool on);
   bool mouseAsTouch() const { return mouseAsTouch_; }
   void setTouchControlsMode(TouchControlsMode mode);
+  // The screen takes fingers (a finger touched it anywhere, even a widget, or the device says it
+  // is a touch screen): in Auto mode the on-screen controls show from now on.
+  void touchScreenPresent();
   TouchControlsMode touchControlsMode() const { return controlsMode_; }
   bool touchControlsActive() const { return controls_.enabled(); }
   void setWindowSize(int width, int height);

@@ -5,6 +5,9 @@
 // the end of a frame is cheap, and a killed process loses at most the transaction in flight.
 // Floats are stored as REAL, except NaN, which SQLite would turn into NULL: it is stored as the
 // text 'nan' (and 'inf', '-inf' are read as well, for rows written by hand).
+// In the browser the folder lives in memory and is copied to the browser's storage whole files at
+// a time, between frames: there a rollback journal, which exists only inside a commit, keeps what
+// is copied one consistent file.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -289,7 +292,12 @@ SqlitePrefsBackend::Open SqlitePrefsBackend::open(std::string& why) {
 
   // journal_mode answers with a row; the mode it names matters less than that the file works,
   // so any answer is accepted (some file systems cannot do WAL and stay in rollback mode).
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateTable}) {
+#ifdef __EMSCRIPTEN__
+  constexpr const char* kJournal = "PRAGMA journal_mode=DELETE";
+#else
+  constexpr const char* kJournal = "PRAGMA journal_mode=WAL";
+#endif
+  for (const char* sql : {kJournal, "PRAGMA synchronous=NORMAL", kCreateTable}) {
     rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       why = sqlite3_errmsg(db_);

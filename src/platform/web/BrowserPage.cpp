@@ -30,6 +30,9 @@ EM_JS(void, ql_save_storage, (int now), {
 EM_JS(void, ql_announce_end, (int code), {
   if (Module.qlEnded) Module.qlEnded(code);
 });
+EM_JS(int, ql_touch_screen, (), {
+  return (typeof matchMedia !== "undefined" && matchMedia("(pointer: coarse)").matches) ? 1 : 0;
+});
 EM_JS(int, ql_page_width, (), { return window.innerWidth | 0; });
 EM_JS(int, ql_page_height, (), { return window.innerHeight | 0; });
 #endif
@@ -40,6 +43,8 @@ namespace {
 
 struct Visibility {
   std::function<void()> hidden, shown;
+  std::function<std::string(const std::string&)> probe;
+  std::string answer;  // the last probe's, alive until the next
 };
 
 Visibility& visibility() {
@@ -127,6 +132,16 @@ void onVisibility(std::function<void()> onHidden, std::function<void()> onShown)
   visibility().shown = std::move(onShown);
 }
 
+void setProbe(std::function<std::string(const std::string&)> probe) { visibility().probe = std::move(probe); }
+
+bool touchScreen() {
+#ifdef __EMSCRIPTEN__
+  return ql_touch_screen() != 0;
+#else
+  return false;
+#endif
+}
+
 double devicePixelRatio() {
 #ifdef __EMSCRIPTEN__
   return emscripten_get_device_pixel_ratio();
@@ -150,6 +165,11 @@ void pageSize(int& width, int& height) {
 // Called by the page's script.
 extern "C" EMSCRIPTEN_KEEPALIVE void ql_page_hidden() {
   if (auto& f = ql::browser::visibility().hidden) f();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ql_probe(const char* request) {
+  auto& v = ql::browser::visibility();
+  v.answer = v.probe ? v.probe(request ? request : "") : std::string("{\"error\":\"not running\"}");
+  return v.answer.c_str();
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void ql_page_shown() {
   if (auto& f = ql::browser::visibility().shown) f();

@@ -35,6 +35,12 @@ void saveStorage(bool now);
 // `onShown` when it is back. Set once.
 void onVisibility(std::function<void()> onHidden, std::function<void()> onShown);
 
+// Answers the page's automated tests (Module.qlProbe(request) in the page). Set once.
+void setProbe(std::function<std::string(const std::string&)> probe);
+
+// The page's main pointer is a finger (a phone or tablet); false on the desktop.
+bool touchScreen();
+
 // The density of the screen's pixels, and the page's size in CSS pixels (1 and 0 x 0 on the
 // desktop).
 double devicePixelRatio();
