@@ -50,8 +50,10 @@ WindowLoop::WindowLoop(Engine& engine, std::unique_ptr<Window> window, std::uniq
     if (auto s = self.lock(); s && *s) (*s)->routeQueued();
   });
   InputFrame::of(engine_).touch().setWindowSize(renderer_->width(), renderer_->height());
-  // A phone's page shows its on-screen controls before the first finger comes down.
+  // A phone's page shows its on-screen controls before the first finger comes down, and draws
+  // its dense screen within what its GPU can fill.
   if (browser::touchScreen()) InputFrame::of(engine_).touch().touchScreenPresent();
+  if (browser::inBrowser()) renderer_->setPixelBudget(devicePixelBudget(browser::touchScreen()));
 }
 
 WindowLoop::~WindowLoop() {
@@ -180,6 +182,9 @@ void WindowLoop::togglePause(Engine& engine) {
 }
 
 void WindowLoop::applySettings() {
+  // The browser's first start picks the setting from the device; the player's choice holds after.
+  if (browser::inBrowser() && engine_.prefs().getInt(keys::Graphics, -1) < 0)
+    engine_.prefs().setInt(keys::Graphics, static_cast<int>(deviceQuality(browser::touchScreen())));
   const int g = engine_.prefs().getInt(keys::Graphics, 0);
   scene_->setQuality(g >= 0 && g <= 2 ? static_cast<Quality>(g) : Quality::Medium);
   if (AudioDevice* dev = engine_.service<AudioDevice>()) {

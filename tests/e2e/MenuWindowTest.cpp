@@ -12,6 +12,8 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/core/Engine.h"
+#include "platform/input/TouchInput.h"
+#include "platform/kit/InputFrame.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
@@ -76,6 +78,20 @@ TEST_F(MenuWindowTest, AClickOnSettingsFromTheMouseOpensTheSettingsPanel) {
   frames(2);
   EXPECT_TRUE(engine->findIncludingInactive("Canvas/SettingsPanel")->activeSelf());
   shot("settings.png");
+}
+
+TEST_F(MenuWindowTest, AFingerOnAMenuButtonBringsTheOnScreenControlsAMouseClickDoesNot) {
+  const UiNode* settings = node("Canvas/MainPanel/Settings");
+  ASSERT_NE(settings, nullptr);
+  const Vec2 at = centre(*settings);
+  const TouchInput& touch = InputFrame::of(*engine).touch();
+  ASSERT_EQ(touch.touchControlsMode(), TouchControlsMode::Auto);
+  click("Canvas/MainPanel/Settings");
+  EXPECT_FALSE(touch.touchControlsActive()) << "a mouse player keeps a clear screen";
+  loop->queue(InputEvent::fingerDown(3, at));
+  loop->queue(InputEvent::fingerUp(3, at));
+  frames(2);
+  EXPECT_TRUE(touch.touchControlsActive()) << "the widget took the finger, and the screen is a touch screen";
 }
 
 TEST(AdsOverlayTest, AFullScreenAdTakesEveryPressAndClosesOnItsCloseControl) {

@@ -261,7 +261,7 @@ void GlRenderer::drawPlan(const FrameDesc& frame, const FramePlan& plan) {
   window_.makeCurrent();
   const int dw = width(), dh = height();
   const QualitySettings& q = qualitySettings();
-  const float scale = clampf(q.renderScale, 0.25f, 1.0f);
+  const float scale = sceneScale(q, dw, dh, pixelBudget());
   const bool scaled = scale < 0.999f;
   const int sw = std::max(1, static_cast<int>(std::lround(dw * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(dh * scale)));

@@ -1,5 +1,8 @@
 #include "platform/render/RenderQuality.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ql {
 
 QualitySettings qualitySettings(Quality q) {
@@ -13,6 +16,19 @@ QualitySettings qualitySettings(Quality q) {
   }
   return {};
 }
+
+float sceneScale(const QualitySettings& q, int width, int height, long pixelBudget) {
+  float scale = q.renderScale;
+  const double pixels = static_cast<double>(std::max(1, width)) * std::max(1, height);
+  if (pixelBudget > 0 && pixels > static_cast<double>(pixelBudget))
+    scale *= static_cast<float>(std::sqrt(static_cast<double>(pixelBudget) / pixels));
+  return std::clamp(scale, 0.25f, 1.0f);
+}
+
+// A phone's GPU fills about a 720p frame at 60 per second; a desktop's, a 1440p one.
+long devicePixelBudget(bool touchScreen) { return touchScreen ? 1280L * 720 : 2560L * 1440; }
+
+Quality deviceQuality(bool touchScreen) { return touchScreen ? Quality::Medium : Quality::High; }
 
 Quality parseQuality(std::string_view text, Quality fallback) {
   if (text == "low" || text == "0") return Quality::Low;

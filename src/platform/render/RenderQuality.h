@@ -15,6 +15,13 @@ struct QualitySettings {
 };
 
 QualitySettings qualitySettings(Quality q);
+// The 3D scene's resolution against a width x height window: the setting's own scale, lowered
+// further so that the scene stays within `pixelBudget` pixels at High (0: no budget), which is
+// how a dense phone screen keeps its frame rate. Within 0.25..1.
+float sceneScale(const QualitySettings& q, int width, int height, long pixelBudget);
+// The pixel budget and the first start's setting for a screen of width x height pixels.
+long devicePixelBudget(bool touchScreen);
+Quality deviceQuality(bool touchScreen);
 // Reads "low", "medium", "high" or "0".."2"; anything else gives `fallback`.
 Quality parseQuality(std::string_view text, Quality fallback = Quality::High);
 

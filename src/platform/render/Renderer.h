@@ -61,6 +61,9 @@ class Renderer {
 
   void setQuality(Quality q);
   Quality quality() const { return quality_; }
+  // The 3D scene is drawn within this many pixels (see sceneScale); 0: no limit.
+  void setPixelBudget(long pixels) { pixelBudget_ = pixels; }
+  long pixelBudget() const { return pixelBudget_; }
   const QualitySettings& qualitySettings() const { return settings_; }
 
   // Culls, batches and draws one frame into the window's back buffer (the caller swaps).
@@ -102,6 +105,7 @@ class Renderer {
   MeshId primitives_[kPrimitiveShapeCount] = {};
   std::uint32_t textureCount_ = 0;
   Quality quality_ = Quality::High;
+  long pixelBudget_ = 0;
   QualitySettings settings_;
   FontAtlas font_;
   DrawBatcher batcher_;
