@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/AdsOverlay.h"
+#include "app/TouchControlsOverlay.h"
 #include "game/level/GamePlayUIManager.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/ads/AdsSdk.h"
@@ -72,6 +73,12 @@ void WindowLoop::onSdlEvent(const void* sdlEvent) {
     // Window matters, not game input.
     if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::F11) {
       window_->setFullscreen(!window_->fullscreen());
+      continue;
+    }
+    // SDL gives the new size in window units; fingers and widgets work in the drawable's pixels,
+    // which differ on dense screens (a phone's page at a pixel ratio of 2.6).
+    if (e.kind == InputEvent::Kind::Resized) {
+      queue(InputEvent::resized(renderer_->width(), renderer_->height()));
       continue;
     }
     queue(e);
@@ -223,8 +230,12 @@ void WindowLoop::drawFrame() {
   applySettings();
   FrameDesc& f = scene_->frame();
   scene_->build(engine_, f);
-  if (AdsSdk* sdk = engine_.service<AdsSdk>())
-    ads_->draw(sdk->screen(), renderer_->width(), renderer_->height(), f.overlay);
+  // The on-screen controls while a level plays (not over its panels or a paused game).
+  const GamePlayUIManager* m = GamePlayUIManager::instance.get();
+  AdsSdk* sdk = engine_.service<AdsSdk>();
+  if (m && m->isActiveAndEnabled() && engine_.time().timeScale > 0.0f && !(sdk && sdk->screen().fullScreen))
+    touchOverlay_.draw(*renderer_, InputFrame::of(engine_).touch().touchControls(), scene_->ui(), f.overlay);
+  if (sdk) ads_->draw(sdk->screen(), renderer_->width(), renderer_->height(), f.overlay);
   renderer_->render(f);
 }
 
@@ -243,6 +254,13 @@ bool WindowLoop::frame(const std::atomic<bool>* stopRequested, double& idleSecon
   if ((stopRequested && stopRequested->load()) || engine_.app().quitRequested() || window_->quitRequested())
     return false;
   window_->pumpEvents();
+  // A page's canvas can change its pixel size without a window event (the browser settles the
+  // page's size and density after the window opened): the fingers follow the drawable.
+  if (renderer_->width() != touchW_ || renderer_->height() != touchH_) {
+    touchW_ = renderer_->width();
+    touchH_ = renderer_->height();
+    InputFrame::of(engine_).touch().setWindowSize(touchW_, touchH_);
+  }
   auto now = Clock::now();
   owed_ += std::min(0.25, std::chrono::duration<double>(now - last_).count());
   last_ = now;

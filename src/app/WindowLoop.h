@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TouchControlsOverlay.h"
 #include "platform/input/InputEvent.h"
 #include "platform/render/UiPointer.h"
 
@@ -82,6 +83,7 @@ class WindowLoop {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<SdlInputBackend> sdl_;
   std::unique_ptr<AdsOverlay> ads_;
+  TouchControlsOverlay touchOverlay_;
   UiPointer pointer_;
   std::vector<InputEvent> translated_, queued_;
   std::vector<std::int64_t> swallowedFingers_;
@@ -95,6 +97,7 @@ class WindowLoop {
   WindowLoopOptions options_;
   double owed_ = 0;
   long drawn_ = 0;
+  int touchW_ = 0, touchH_ = 0;  // the size the touch layer was last told
   int code_ = 0;
   Clock::time_point last_;
 };

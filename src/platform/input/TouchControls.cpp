@@ -11,15 +11,16 @@ struct DefaultButton {
   TouchRect rect;
 };
 
-// Right thumb cluster around fire; camera and pause out of the way at the top right.
+// Right thumb cluster around fire; camera and pause out of the way at the top right; grenade and
+// health kit under the level HUD's own buttons for them, which take the tap first.
 constexpr DefaultButton kDefaultLayout[] = {
     {InputButton::Fire, TouchAnchor::BottomRight, {1600, 720, 240, 240}},
     {InputButton::Aim, TouchAnchor::BottomRight, {1380, 860, 150, 150}},
     {InputButton::Jump, TouchAnchor::BottomRight, {1410, 660, 150, 150}},
     {InputButton::Crouch, TouchAnchor::BottomRight, {1640, 540, 130, 130}},
     {InputButton::Reload, TouchAnchor::BottomRight, {1790, 540, 110, 110}},
-    {InputButton::Grenade, TouchAnchor::BottomRight, {1220, 880, 130, 130}},
-    {InputButton::HealthKit, TouchAnchor::BottomRight, {1230, 700, 130, 130}},
+    {InputButton::Grenade, TouchAnchor::BottomRight, {1040, 880, 130, 130}},
+    {InputButton::HealthKit, TouchAnchor::BottomRight, {1220, 880, 130, 130}},
     {InputButton::WeaponNext, TouchAnchor::BottomRight, {1700, 390, 180, 110}},
     {InputButton::CameraToggle, TouchAnchor::TopRight, {1660, 40, 110, 110}},
     {InputButton::Pause, TouchAnchor::TopRight, {1790, 40, 110, 110}},
