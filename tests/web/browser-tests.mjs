@@ -45,10 +45,12 @@ async function loadPlaywright(out) {
   for (const dir of [out, path.join(ROOT, 'build', 'web-test')]) {
     try {
       const where = createRequire(path.join(dir, 'package.json')).resolve('playwright-core');
-      return await import(pathToFileURL(where).href);
+      const m = await import(pathToFileURL(where).href);
+      return m.chromium ? m : m.default;
     } catch {}
   }
-  return await import('playwright-core');
+  const m = await import('playwright-core');
+  return m.chromium ? m : m.default;
 }
 
 function findChromium() {
@@ -614,11 +616,11 @@ async function main() {
   fs.mkdirSync(opt.out, { recursive: true });
   const { chromium } = await loadPlaywright(opt.out);
   const { server, served, base } = await serve(opt.web);
-  const browser = await chromium.launch({ executablePath: findChromium(), args: CHROMIUM_ARGS });
-  const env = { browser, base, served, native: opt.native };
-  let passed = 0, failed = 0;
+  let browser = null, passed = 0, failed = 0;
   const t0 = Date.now();
   try {
+    browser = await chromium.launch({ executablePath: findChromium(), args: CHROMIUM_ARGS });
+    const env = { browser, base, served, native: opt.native };
     for (const [i, t] of tests.entries()) {
       if (opt.only && !t.name.includes(opt.only)) continue;
       const games = [];
@@ -644,8 +646,9 @@ async function main() {
       }
     }
   } finally {
-    await browser.close().catch(() => {});
+    if (browser) await browser.close().catch(() => {});
     server.close();
+    server.closeAllConnections();
   }
   console.log(`${passed} passed, ${failed} failed (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
   process.exitCode = failed || !passed ? 1 : 0;
