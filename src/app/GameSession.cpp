@@ -298,8 +298,13 @@ bool GameSession::loadFirstScene(int& exitCode) {
 
 bool GameSession::frame(double budgetMs, double& idleSeconds) {
   idleSeconds = 0;
-  if (window_) return window_->frame(stop_, idleSeconds);
   using Clock = std::chrono::steady_clock;
+  if (window_) {
+    const auto start = Clock::now();
+    const bool more = window_->frame(stop_, idleSeconds);
+    times_.add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    return more;
+  }
   const auto until = Clock::now() + std::chrono::duration<double, std::milli>(budgetMs);
   auto finished = [this] { return run_.update(*engine_); };
   auto progress = [this] {
@@ -322,7 +327,7 @@ void GameSession::pageShown() {
   if (window_) window_->queue(InputEvent::focusGained());
 }
 
-std::string GameSession::probe(const std::string& request) { return probeGame(*engine_, window_.get(), request); }
+std::string GameSession::probe(const std::string& request) { return probeGame(*engine_, window_.get(), times_, request); }
 
 std::uint64_t GameSession::storeCommits() const { return snapshot_ ? snapshot_->commits() : 0; }
 

@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessLoop.h"
 #include "app/LevelRun.h"
+#include "app/PageProbe.h"
 #include "app/Replay.h"
 #include "platform/input/InputEvent.h"
 #include "platform/render/UiLayout.h"
@@ -76,6 +77,7 @@ class GameSession {
   LevelRun run_;
   double nextProgress_ = 10.0;
   HeadlessOptions headlessOptions_;
+  FrameTimes times_;
   int viewW_ = 1280, viewH_ = 720;
   bool windowWanted_ = false;
   // Made before the engine, handed to the window loop once the engine stands.

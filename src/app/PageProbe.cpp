@@ -1,5 +1,6 @@
 #include "app/PageProbe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,8 @@
 #include "platform/core/Engine.h"
 #include "platform/input/TouchInput.h"
 #include "platform/kit/InputFrame.h"
+#include "platform/kit/NpcAgent.h"
+#include "platform/kit/NpcRoster.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
 
@@ -67,6 +70,11 @@ std::string state(Engine& engine) {
                   ",\"time\":" + number(engine.time().time) + ",\"timeScale\":" + number(engine.time().timeScale);
   const GamePlayUIManager* m = GamePlayUIManager::instance.get();
   s += std::string(",\"inLevel\":") + (m && m->isActiveAndEnabled() ? "true" : "false");
+  int zombies = 0;
+  if (NpcRoster* r = NpcRoster::find(engine))
+    for (const Ref<NpcAgent>& a : r->Npcs)
+      if (a.get()) ++zombies;
+  s += ",\"zombies\":" + std::to_string(zombies);
   s += std::string(",\"touchControls\":") +
        (InputFrame::of(engine).touch().touchControlsActive() ? "true" : "false");
   if (const Camera* cam = Camera::main(engine)) {
@@ -78,9 +86,21 @@ std::string state(Engine& engine) {
   return s + "}";
 }
 
+std::string perf(const FrameTimes& t) {
+  const long n = std::min<long>(t.count, FrameTimes::kKept);
+  double sum = 0, worst = 0;
+  for (long i = 0; i < n; ++i) {
+    sum += t.ms[i];
+    worst = std::max(worst, t.ms[i]);
+  }
+  return "{\"turns\":" + std::to_string(t.count) + ",\"meanMs\":" + number(n ? sum / n : 0) +
+         ",\"worstMs\":" + number(worst) + "}";
+}
+
 }  // namespace
 
-std::string probeGame(Engine& engine, WindowLoop* window, const std::string& request) {
+std::string probeGame(Engine& engine, WindowLoop* window, const FrameTimes& times, const std::string& request) {
+  if (request == "perf") return perf(times);
   if (request.rfind("widget ", 0) == 0) return widget(window, request.substr(7));
   if (request == "state") return state(engine);
   if (request == "widgets") return widgets(window);
