@@ -19,14 +19,6 @@
 
 namespace ql {
 
-namespace {
-// A message printed for the player is one line, whatever text a bad file put into it.
-std::string oneLine(std::string s) {
-  for (char& c : s)
-    if (c == '\n' || c == '\r') c = ' ';
-  return s;
-}
-}  // namespace
 
 namespace {
 
@@ -56,8 +48,6 @@ std::string GameApp::assetsDir() {
   if (browser::inBrowser()) return "/assets";  // packed with the page
   return std::string(QL_SOURCE_DIR) + "/assets";
 }
-
-
 
 // Always headless and on fresh in-memory stores: the player's progress is never read or written.
 int GameApp::balanceReport(const CommandLine& opt) {

@@ -25,13 +25,6 @@ namespace ql {
 
 namespace {
 
-// A message printed for the player is one line, whatever text a bad file put into it.
-std::string oneLine(std::string s) {
-  for (char& c : s)
-    if (c == '\n' || c == '\r') c = ' ';
-  return s;
-}
-
 // The display the window would open on: a desktop session, SDL's offscreen driver, or the page.
 bool displayAvailable() {
 #ifdef __EMSCRIPTEN__
@@ -44,6 +37,12 @@ bool displayAvailable() {
 }
 
 }  // namespace
+
+std::string oneLine(std::string s) {
+  for (char& c : s)
+    if (c == '\n' || c == '\r') c = ' ';
+  return s;
+}
 
 struct GameSession::PendingWindow {
   std::unique_ptr<Window> window;
@@ -85,12 +84,18 @@ bool GameSession::open(const CommandLine& given, int& exitCode) {
     opt_.seed = replay_.seed;
     opt_.god = replay_.god;
     opt_.scene = replay_.scene;
-    if (replay_.level >= 0) opt_.level = replay_.level;
-    else opt_.level.reset();
-    if (replay_.secondsLimit > 0) opt_.seconds = replay_.secondsLimit;
-    else opt_.seconds.reset();
-    if (replay_.frameLimit > 0) opt_.frames = replay_.frameLimit;
-    else opt_.frames.reset();
+    if (replay_.level >= 0)
+      opt_.level = replay_.level;
+    else
+      opt_.level.reset();
+    if (replay_.secondsLimit > 0)
+      opt_.seconds = replay_.secondsLimit;
+    else
+      opt_.seconds.reset();
+    if (replay_.frameLimit > 0)
+      opt_.frames = replay_.frameLimit;
+    else
+      opt_.frames.reset();
     viewW_ = replay_.width;
     viewH_ = replay_.height;
   }
@@ -144,8 +149,8 @@ bool GameSession::openEngine(int& exitCode) {
   // A replay plays on a copy of the progress it was recorded from and leaves the player's alone.
   std::unique_ptr<SnapshotPrefsBackend> backend =
       replaying_ ? std::make_unique<SnapshotPrefsBackend>(replay_.store)
-                 : std::make_unique<SnapshotPrefsBackend>(
-                       makeSqlitePrefsBackend(dataDir, [&early](std::string_view l) { early.emplace_back(l); }));
+                 : std::make_unique<SnapshotPrefsBackend>(makeSqlitePrefsBackend(
+                       dataDir, [&early](std::string_view l) { early.emplace_back(l); }));
   snapshot_ = backend.get();
   cfg.prefsBackend = std::move(backend);
   engine_ = std::make_unique<Engine>(std::move(cfg));
@@ -225,8 +230,10 @@ void GameSession::hookInput() {
       bot_->think(e, botView_, w, h, events_);
     }
     for (const InputEvent& ev : events_) {
-      if (window_) window_->queue(ev);
-      else if (quiet_) quiet_->queue(ev);
+      if (window_)
+        window_->queue(ev);
+      else if (quiet_)
+        quiet_->queue(ev);
     }
   });
   auto recorder = [this](const InputEvent& e) {
@@ -242,7 +249,8 @@ void GameSession::hookInput() {
     window_->setRecorder(recorder);
     pending_.reset();
   } else {
-    engine.app().setURLOpener([&engine](const std::string& url) { engine.log().write("Open address: " + url); });
+    engine.app().setURLOpener(
+        [&engine](const std::string& url) { engine.log().write("Open address: " + url); });
     quiet_ = std::make_unique<HeadlessLoop>(engine, viewW_, viewH_);
     quiet_->setRecorder(recorder);
   }
@@ -327,7 +335,9 @@ void GameSession::pageShown() {
   if (window_) window_->queue(InputEvent::focusGained());
 }
 
-std::string GameSession::probe(const std::string& request) { return probeGame(*engine_, window_.get(), times_, request); }
+std::string GameSession::probe(const std::string& request) {
+  return probeGame(*engine_, window_.get(), times_, request);
+}
 
 std::uint64_t GameSession::storeCommits() const { return snapshot_ ? snapshot_->commits() : 0; }
 
@@ -349,8 +359,8 @@ int GameSession::finish() {
     if (result == replay_.result) {
       std::cout << "REPLAY same" << std::endl;
     } else {
-      std::cout << "REPLAY different (recorded: " << (replay_.result.empty() ? "no result" : replay_.result) << ")"
-                << std::endl;
+      std::cout << "REPLAY different (recorded: " << (replay_.result.empty() ? "no result" : replay_.result)
+                << ")" << std::endl;
       code = 1;
     }
   }

@@ -25,6 +25,9 @@ class HeadlessLoop;
 class SnapshotPrefsBackend;
 class WindowLoop;
 
+// A message printed for the player is one line, whatever text a bad file put into it.
+std::string oneLine(std::string s);
+
 class GameSession {
  public:
   // Sets up the engine, saved progress, the ads SDK, audio and the log, and loads the first scene.

@@ -45,9 +45,10 @@ std::string widget(WindowLoop* window, const std::string& path) {
   const float sy = ph > 0 ? static_cast<float>(window->window().height()) / ph : 1.0f;
   for (const UiNode& n : window->scene().ui().nodes()) {
     if (n.object->path() != path) continue;
-    const float x = (n.windowRect.x + n.windowRect.w / 2) * sx, y = (n.windowRect.y + n.windowRect.h / 2) * sy;
-    return "{\"found\":true,\"x\":" + number(x) + ",\"y\":" + number(y) + ",\"interactable\":" +
-           (n.interactable ? "true" : "false") + "}";
+    const float x = (n.windowRect.x + n.windowRect.w / 2) * sx,
+                y = (n.windowRect.y + n.windowRect.h / 2) * sy;
+    return "{\"found\":true,\"x\":" + number(x) + ",\"y\":" + number(y) +
+           ",\"interactable\":" + (n.interactable ? "true" : "false") + "}";
   }
   return "{\"found\":false}";
 }
@@ -67,7 +68,8 @@ std::string widgets(WindowLoop* window) {
 std::string state(Engine& engine) {
   std::string s = "{\"scene\":" + quoted(engine.activeSceneName()) +
                   ",\"level\":" + std::to_string(engine.prefs().getInt(keys::CurrentLevel, 0)) +
-                  ",\"time\":" + number(engine.time().time) + ",\"timeScale\":" + number(engine.time().timeScale);
+                  ",\"time\":" + number(engine.time().time) +
+                  ",\"timeScale\":" + number(engine.time().timeScale);
   const GamePlayUIManager* m = GamePlayUIManager::instance.get();
   s += std::string(",\"inLevel\":") + (m && m->isActiveAndEnabled() ? "true" : "false");
   int zombies = 0;
@@ -99,7 +101,8 @@ std::string perf(const FrameTimes& t) {
 
 }  // namespace
 
-std::string probeGame(Engine& engine, WindowLoop* window, const FrameTimes& times, const std::string& request) {
+std::string probeGame(Engine& engine, WindowLoop* window, const FrameTimes& times,
+                      const std::string& request) {
   if (request == "perf") return perf(times);
   if (request.rfind("widget ", 0) == 0) return widget(window, request.substr(7));
   if (request == "state") return state(engine);

@@ -18,6 +18,7 @@ struct FrameTimes {
   void add(double v) { ms[count++ % kKept] = v; }
 };
 
-std::string probeGame(Engine& engine, WindowLoop* window, const FrameTimes& times, const std::string& request);
+std::string probeGame(Engine& engine, WindowLoop* window, const FrameTimes& times,
+                      const std::string& request);
 
 }  // namespace ql

@@ -31,17 +31,28 @@ Bitmap roundShape(bool ring) {
 
 std::string_view caption(InputButton b) {
   switch (b) {
-    case InputButton::Fire: return "FIRE";
-    case InputButton::Aim: return "AIM";
-    case InputButton::Jump: return "JUMP";
-    case InputButton::Crouch: return "DUCK";
-    case InputButton::Reload: return "R";
-    case InputButton::Grenade: return "G";
-    case InputButton::HealthKit: return "+";
-    case InputButton::WeaponNext: return "SWAP";
-    case InputButton::CameraToggle: return "VIEW";
-    case InputButton::Pause: return "II";
-    default: return "";
+    case InputButton::Fire:
+      return "FIRE";
+    case InputButton::Aim:
+      return "AIM";
+    case InputButton::Jump:
+      return "JUMP";
+    case InputButton::Crouch:
+      return "DUCK";
+    case InputButton::Reload:
+      return "R";
+    case InputButton::Grenade:
+      return "G";
+    case InputButton::HealthKit:
+      return "+";
+    case InputButton::WeaponNext:
+      return "SWAP";
+    case InputButton::CameraToggle:
+      return "VIEW";
+    case InputButton::Pause:
+      return "II";
+    default:
+      return "";
   }
 }
 
@@ -51,7 +62,8 @@ ScreenRect square(Vec2 centre, float radius) {
 
 bool coveredByHud(const UiLayout& ui, Vec2 p) {
   for (const UiNode& n : ui.nodes())
-    if (n.interactable && n.blocksRaycasts && n.alpha > 0.05f && n.hit(p) && n.windowRect.w < ui.scaler().windowWidth * 0.5f)
+    if (n.interactable && n.blocksRaycasts && n.alpha > 0.05f && n.hit(p) &&
+        n.windowRect.w < ui.scaler().windowWidth * 0.5f)
       return true;
   return false;
 }
@@ -73,9 +85,11 @@ void TouchControlsOverlay::draw(Renderer& renderer, const TouchControls& control
   const TouchStickWidget& s = controls.stick();
   const Vec2 base = s.active ? s.center : s.rest;
   const Vec2 knob = s.active ? s.knob : s.rest;
-  out.push_back(OverlayItem::image(square(base, s.radius), disc_, {0.05f, 0.06f, 0.07f, s.active ? 0.35f : 0.22f}));
+  out.push_back(
+      OverlayItem::image(square(base, s.radius), disc_, {0.05f, 0.06f, 0.07f, s.active ? 0.35f : 0.22f}));
   out.push_back(OverlayItem::image(square(base, s.radius), ring_, {1, 1, 1, s.active ? 0.55f : 0.35f}));
-  out.push_back(OverlayItem::image(square(knob, s.radius * 0.42f), disc_, {0.95f, 0.95f, 0.95f, s.active ? 0.8f : 0.45f}));
+  out.push_back(OverlayItem::image(square(knob, s.radius * 0.42f), disc_,
+                                   {0.95f, 0.95f, 0.95f, s.active ? 0.8f : 0.45f}));
 
   for (const TouchButtonWidget& b : controls.buttons()) {
     const std::string_view text = caption(b.button);

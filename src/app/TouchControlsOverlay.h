@@ -15,7 +15,8 @@ class UiLayout;
 
 class TouchControlsOverlay {
  public:
-  void draw(Renderer& renderer, const TouchControls& controls, const UiLayout& ui, std::vector<OverlayItem>& out);
+  void draw(Renderer& renderer, const TouchControls& controls, const UiLayout& ui,
+            std::vector<OverlayItem>& out);
 
  private:
   void makeTextures(Renderer& renderer);

@@ -19,7 +19,9 @@ std::vector<std::string> captions(const std::vector<OverlayItem>& items) {
   return out;
 }
 
-bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool has(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 TEST(TouchControlsOverlay, DrawsTheStickUnderTheThumbAndEveryButtonWithItsCaptionOnlyWhileEnabled) {
   NullRenderer renderer(2402, 1082);

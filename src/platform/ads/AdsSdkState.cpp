@@ -122,8 +122,7 @@ AdScreen AdsSdkState::screen() const {
 bool AdsSdkState::waitForIdle(std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
   if (std::this_thread::get_id() == workerId_) return false;
-  return changed_.wait_for(lock, timeout,
-                           [&] { return stopping_ || (queue_.empty() && !dispatching_); });
+  return changed_.wait_for(lock, timeout, [&] { return stopping_ || (queue_.empty() && !dispatching_); });
 }
 
 bool AdsSdkState::idle() const {
@@ -189,8 +188,7 @@ void AdsSdkState::show(const std::shared_ptr<AdState>& ad) {
     Event event;
     event.type = EventType::AutoClose;
     event.showToken = showToken_;
-    autoCloseKey_ =
-        post(shownInfo_.since + std::chrono::milliseconds(config_.autoCloseMs), std::move(event));
+    autoCloseKey_ = post(shownInfo_.since + std::chrono::milliseconds(config_.autoCloseMs), std::move(event));
   }
 }
 
@@ -266,8 +264,8 @@ void AdsSdkState::dispatch(Event& event, std::unique_lock<std::mutex>& lock) {
 }
 
 template <typename Handler, typename... Args>
-void AdsSdkState::runHandlers(std::unique_lock<std::mutex>& lock, AdState& ad,
-                              std::vector<Handler> handlers, const Args&... args) {
+void AdsSdkState::runHandlers(std::unique_lock<std::mutex>& lock, AdState& ad, std::vector<Handler> handlers,
+                              const Args&... args) {
   // Called on copies: a handler may replace or destroy its own ad object, or add handlers.
   running_ = &ad;
   for (auto& handler : handlers) {

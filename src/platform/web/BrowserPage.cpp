@@ -30,9 +30,8 @@ EM_JS(void, ql_save_storage, (int now), {
 EM_JS(void, ql_announce_end, (int code), {
   if (Module.qlEnded) Module.qlEnded(code);
 });
-EM_JS(int, ql_touch_screen, (), {
-  return (typeof matchMedia !== "undefined" && matchMedia("(pointer: coarse)").matches) ? 1 : 0;
-});
+EM_JS(int, ql_touch_screen, (),
+      { return (typeof matchMedia != = "undefined" && matchMedia("(pointer: coarse)").matches) ? 1 : 0; });
 EM_JS(int, ql_page_width, (), { return window.innerWidth | 0; });
 EM_JS(int, ql_page_height, (), { return window.innerHeight | 0; });
 #endif
@@ -91,7 +90,8 @@ std::string pageQuery() {
 #endif
 }
 
-void runFrames(std::function<bool()> frame, std::function<void()> done, [[maybe_unused]] bool asFastAsPossible) {
+void runFrames(std::function<bool()> frame, std::function<void()> done,
+               [[maybe_unused]] bool asFastAsPossible) {
 #ifdef __EMSCRIPTEN__
   auto* loop = new FrameLoop{std::move(frame), std::move(done)};
   emscripten_set_main_loop_arg(runOne, loop, 0, 0);
