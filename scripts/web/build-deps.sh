@@ -10,7 +10,6 @@
 # records the source version and flags it was built with; an unchanged library is skipped.
 # Delete build/web-deps/src to fetch the sources again.
 set -euo pipefail
-set -m  # the background SDL2 build gets its own process group, so a failure can stop it whole
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 prefix=${1:-$repo/build/web-deps/prefix}
@@ -35,7 +34,7 @@ die() { echo "web deps: $*" >&2; exit 1; }
 # --- tools -------------------------------------------------------------------------------------
 # tool:package pairs; the native cc/make/tclsh only generate SQLite's amalgamation.
 need=(emcc:emscripten emcmake:emscripten emar:emscripten cmake:cmake ninja:ninja-build
-      tclsh:tcl dpkg-source:dpkg-dev cc:gcc make:make xz:xz-utils)
+      tclsh:tcl dpkg-source:dpkg-dev cc:gcc make:make xz:xz-utils ps:procps)
 missing=()
 for pair in "${need[@]}"; do
   command -v "${pair%%:*}" >/dev/null || missing+=("${pair#*:}")
@@ -163,7 +162,13 @@ cmake_lib SDL2 libsdl2 all . "include/SDL2/SDL.h lib/libSDL2.a" -- \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL_PTHREADS=OFF \
   -DSDL_CCACHE=OFF &
 sdl_pid=$!
-trap '[[ -n ${sdl_pid:-} ]] && kill -- "-$sdl_pid" 2>/dev/null; true' EXIT
+# A failure elsewhere stops the SDL2 build too, its compilers included.
+descendants() {
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do echo "$child"; descendants "$child"; done
+}
+# shellcheck disable=SC2046
+trap '[[ -n ${sdl_pid:-} ]] && kill "$sdl_pid" $(descendants "$sdl_pid") 2>/dev/null; true' EXIT
 
 # --- Bullet ------------------------------------------------------------------------------------
 # Single precision, as the native build gets from Debian's bullet.pc (Debian also ships a
