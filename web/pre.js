@@ -51,9 +51,8 @@
     }
   };
 
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () {
-    FS.mkdir(SAVE);
+  // The saved progress folder, from the browser's storage, before main.
+  function mountSave() {
     var idb = null;
     try {
       idb = typeof indexedDB !== 'undefined' ? indexedDB : null;
@@ -76,6 +75,32 @@
     try {
       if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
     } catch (e) {}
+  }
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir(SAVE);
+    // Two tabs on one store would each write back their own stale copy over the other's progress:
+    // the first tab holds the store for its life, a second one says so and does not start.
+    var locks = typeof navigator !== 'undefined' && navigator.locks && navigator.locks.request;
+    if (!locks) {
+      mountSave();
+      return;
+    }
+    addRunDependency('ql-lock');
+    navigator.locks.request('quarantine-line-progress', { ifAvailable: true }, function (lock) {
+      if (!lock) {
+        err('Quarantine Line is already open in another tab or window: this one does not start.');
+        if (Module.qlBlocked)
+          Module.qlBlocked('Already playing in another tab',
+                           'Quarantine Line is open in another tab or window, which holds your progress. ' +
+                           'Close it there, then try again here.');
+        return;
+      }
+      mountSave();
+      removeRunDependency('ql-lock');
+      return new Promise(function () {});  // held until the page goes away
+    });
   });
 
   // For automated tests: a question about the running game, answered as an object.

@@ -10,6 +10,9 @@
 
 // The page's side lives in the shell's script (web/pre.js): it mounts the data folder on the
 // browser's storage before main, coalesces the writes, and reports hiding and closing.
+// The bodies below are JavaScript that the C preprocessor carries: no formatter may touch them
+// (it would split "!==").
+// clang-format off
 EM_JS(char*, ql_page_query, (), {
   var s = location.search ? location.search.substring(1) : "";
   var n = lengthBytesUTF8(s) + 1;
@@ -30,10 +33,12 @@ EM_JS(void, ql_save_storage, (int now), {
 EM_JS(void, ql_announce_end, (int code), {
   if (Module.qlEnded) Module.qlEnded(code);
 });
-EM_JS(int, ql_touch_screen, (),
-      { return (typeof matchMedia != = "undefined" && matchMedia("(pointer: coarse)").matches) ? 1 : 0; });
+EM_JS(int, ql_touch_screen, (), {
+  return (typeof matchMedia == "function" && matchMedia("(pointer: coarse)").matches) ? 1 : 0;
+});
 EM_JS(int, ql_page_width, (), { return window.innerWidth | 0; });
 EM_JS(int, ql_page_height, (), { return window.innerHeight | 0; });
+// clang-format on
 #endif
 
 namespace ql::browser {
