@@ -406,9 +406,12 @@ def hud_template():
     indicators = {"type": "DISystem", "indicatorPrefab": "@HudDamageIndicator", "holder": "PlayerUI/Indicators"}
     readout = {"type": "HudReadout", "hitPoints": "PlayerUI/HitPoints/Value", "hitPointsBar": "PlayerUI/HitPoints/Bar",
                "ammo": "PlayerUI/Ammo", "ammoShadow": "PlayerUI/AmmoShadow", "kills": "PlayerUI/Kills/Value"}
+    # What Enter, Space or the controller's A presses: the main button of the topmost panel up.
+    shortcuts = {"type": "LevelShortcuts", "panelButtons": [
+        "RateUs/Box/Later", "Complete/Next", "Fail/Restart", "Pause/Resume", "Objective/Continue"]}
     # Children draw in order: the play HUD first, the briefing and the panels over it.
     root = obj("HUD", comps=[{"type": "RectTransform", "sizeDelta": [1920, 1080]}, ui_manager, level_handler,
-                             indicators, readout, {"type": "LevelShortcuts"}],
+                             indicators, readout, shortcuts],
                children=[player_ui, alert, objective, pause, complete, fail, rate])
     return root
 

@@ -7,6 +7,7 @@
 
 #include "app/AdsOverlay.h"
 #include "game/level/GamePlayUIManager.h"
+#include "game/level/LevelShortcuts.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/audio/AudioDevice.h"
@@ -159,7 +160,13 @@ void WindowLoop::routeQueued() {
     // A finger on a menu button says as much about the screen as one in the level.
     if (e.kind == InputEvent::Kind::FingerDown) touch.touchScreenPresent();
     if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape) togglePause(engine_);
-    if (!routeToUi(e)) touch.push(e);
+    if (routeToUi(e)) continue;
+    // While a panel is up the mouse points at its buttons: moving it does not turn the view and
+    // a click beside a button does not fire. A release still goes through, so nothing stays held.
+    const bool pointing = e.kind == InputEvent::Kind::MouseMotion || e.kind == InputEvent::Kind::MouseDown ||
+                          e.kind == InputEvent::Kind::MouseWheel;
+    if (pointing && LevelShortcuts::panelUp()) continue;
+    touch.push(e);
   }
 }
 
@@ -208,15 +215,24 @@ void WindowLoop::pushListener() {
   dev->setListener(l);
 }
 
-void WindowLoop::updateMouseCapture() {
+bool WindowLoop::wantsMouseCaptured() const {
   const GamePlayUIManager* m = GamePlayUIManager::instance.get();
-  AdsSdk* sdk = engine_.service<AdsSdk>();
   const TouchInput& touch = InputFrame::of(engine_).touch();
-  bool want = m && m->isActiveAndEnabled() && !background_ && engine_.time().timeScale > 0.0f &&
-              !touch.touchControlsActive() && !touch.mouseAsTouch() && Camera::main(engine_);
-  if (want && sdk && sdk->screen().fullScreen) want = false;
+  // A panel with buttons (the briefing runs with the clock going) needs the cursor to press them.
+  return m && m->isActiveAndEnabled() && !background_ && engine_.time().timeScale > 0.0f &&
+         !touch.touchControlsActive() && !touch.mouseAsTouch() && Camera::main(engine_) &&
+         !LevelShortcuts::panelUp() && !adCovers();
+}
+
+void WindowLoop::updateMouseCapture() {
+  const bool want = wantsMouseCaptured();
   // Some drivers (offscreen) have no relative mode; the mouse then simply stays free.
   if (want != window_->mouseCaptured()) window_->setMouseCaptured(want);
+}
+
+bool WindowLoop::adCovers() const {
+  const AdsSdk* sdk = engine_.service<AdsSdk>();
+  return sdk && sdk->screen().fullScreen.has_value();
 }
 
 void WindowLoop::drawFrame() {

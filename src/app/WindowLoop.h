@@ -61,6 +61,9 @@ class WindowLoop {
   void drawFrame();
   // Sees every event the input phase routes, in order (recordings).
   void setRecorder(std::function<void(const InputEvent&)> recorder) { recorder_ = std::move(recorder); }
+  // Whether the mouse should be held for looking now (a level in play, no panel or ad up); the
+  // window may still be unable to hold it.
+  bool wantsMouseCaptured() const;
   SceneRenderer& scene() { return *scene_; }
   Window& window() { return *window_; }
 
@@ -74,6 +77,7 @@ class WindowLoop {
   void applySettings();
   void pushListener();
   void updateMouseCapture();
+  bool adCovers() const;
   Vec2 pixelsOf(const InputEvent& e) const;
 
   Engine& engine_;
