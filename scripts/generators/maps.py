@@ -353,7 +353,7 @@ def hud_template():
                   [("Resume", "Resume", "resume_fn"), ("Restart", "Restart", "restart_fn"),
                    ("Home", "Home", "home_fn")])
     complete = panel("Complete", "MISSION COMPLETE", REWARD_ROWS,
-                     [("Next", "Next", "next_fn"), ("Restart", "Replay", "restart_fn"), ("Home", "Home", "home_fn")])
+                     [("Next", "Next", "next_fn"), ("Restart", "Replay", "replay_fn"), ("Home", "Home", "home_fn")])
     fail = panel("Fail", "MISSION FAILED", REWARD_ROWS,
                  [("Restart", "Retry", "restart_fn"), ("Home", "Home", "home_fn")])
     rate = ui("RateUs", fill_rt(), [image("#000000c0")], [

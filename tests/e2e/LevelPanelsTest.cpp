@@ -167,5 +167,27 @@ TEST_F(LevelPanelsTest, EnterSpaceAndTheControllerPressTheMainButtonOfThePanelTh
   }
 }
 
+TEST_F(LevelPanelsTest, ReplayOnTheCompletePanelPlaysTheLevelJustWon) {
+  struct Case {
+    int level;
+    const char* scene;
+  };
+  for (const Case& c : {Case{4, "Hospital Map"}, Case{29, "Train Map"}}) {
+    SCOPED_TRACE(c.level);
+    play(c.level, c.scene);
+    win();
+    if (shown("RateUs")) {
+      ASSERT_TRUE(click("HUD/RateUs/Box/Later"));  // every third level asks first
+    }
+    ASSERT_TRUE(click("HUD/Complete/Restart"));
+    frames(2);
+    EXPECT_EQ(engine->activeSceneName(), c.scene);
+    EXPECT_EQ(engine->prefs().getInt(keys::CurrentLevel), c.level);
+    EXPECT_EQ(engine->prefs().getInt(keys::OpenLevels), c.level + 1) << "the win still counts";
+    EXPECT_FALSE(shown("Objective")) << "no first-level briefing";
+    EXPECT_TRUE(until([&] { return zombies() > 0; }, 5)) << "its schedule runs";
+  }
+}
+
 }  // namespace
 }  // namespace ql

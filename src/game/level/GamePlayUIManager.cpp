@@ -120,6 +120,7 @@ void GamePlayUIManager::levelcmplt_fn() {
   if (isRateUsLevel(level)) show(RateUs_pnl, true);
   if (!iscomplete) {
     iscomplete = true;
+    wonLevel_ = level;
     if (level == prefs().getInt(keys::OpenLevels)) prefs().setInt(keys::OpenLevels, saturatingAdd(level, 1));
     // The last level leads back to the first; a stored level outside the table does too, so the
     // next map to load is always a real one.
@@ -166,6 +167,11 @@ void GamePlayUIManager::restart_fn() {
       engine().loadScene(name);
       return;
     }
+}
+
+void GamePlayUIManager::replay_fn() {
+  if (iscomplete && wonLevel_ >= 0) prefs().setInt(keys::CurrentLevel, wonLevel_);
+  restart_fn();
 }
 
 void GamePlayUIManager::home_fn() {
@@ -287,6 +293,7 @@ QL_REFLECT(GamePlayUIManager) {
            {"levelfail_fn", &GamePlayUIManager::levelfail_fn},
            {"next_fn", &GamePlayUIManager::next_fn},
            {"restart_fn", &GamePlayUIManager::restart_fn},
+           {"replay_fn", &GamePlayUIManager::replay_fn},
            {"home_fn", &GamePlayUIManager::home_fn},
            {"pause_fn", &GamePlayUIManager::pause_fn},
            {"resume_fn", &GamePlayUIManager::resume_fn},

@@ -51,6 +51,9 @@ class GamePlayUIManager : public Component {
   void levelfail_fn();
   void next_fn();
   void restart_fn();
+  // The complete panel's replay: the level just won, although the complete step has already
+  // stored the next one. Elsewhere it is restart_fn.
+  void replay_fn();
   void home_fn();
 
   // In-level controls.
@@ -72,6 +75,7 @@ class GamePlayUIManager : public Component {
   void payReward();
   void popUp(const Ref<GameObject>& image, const Ref<GameObject>& anchor, const char* parameter);
   bool setUpDone_ = false;
+  int wonLevel_ = -1;  // the level the complete step advanced from
 };
 
 }  // namespace ql
