@@ -189,5 +189,24 @@ TEST_F(LevelPanelsTest, ReplayOnTheCompletePanelPlaysTheLevelJustWon) {
   }
 }
 
+TEST_F(LevelPanelsTest, TheFirstLevelsMusicPlaysOnceTheBriefingIsOverUnlessItIsOff) {
+  for (int music : {0, 1}) {
+    SCOPED_TRACE(music);
+    engine->prefs().setInt(keys::Music, music);
+    play(0, "Hospital Map");
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(until([&] { return shown("Objective/Continue"); }, 8));
+      ASSERT_TRUE(click("HUD/Objective/Continue"));
+    }
+    ASSERT_FALSE(shown("Objective"));
+    const GamePlayUIManager* ui = GamePlayUIManager::instance.get();
+    ASSERT_NE(ui, nullptr);
+    for (const Ref<AudioSource>* m : {&ui->GP_Music1, &ui->GP_Music2, &ui->GP_Music3}) {
+      ASSERT_NE(m->get(), nullptr);
+      EXPECT_EQ(m->get()->isPlaying(), music == 0) << m->get()->gameObject().name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ql

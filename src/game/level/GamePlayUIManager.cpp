@@ -79,6 +79,12 @@ void GamePlayUIManager::OnEnable() {
   }
 }
 
+void GamePlayUIManager::startMusic() {
+  if (prefs().getInt(keys::Music) != 0) return;
+  for (const auto* m : {&GP_Music1, &GP_Music2, &GP_Music3})
+    if (AudioSource* a = m->get(); a && !a->isPlaying()) a->Play();
+}
+
 void GamePlayUIManager::Update() {
   if (Text* g = Grenade_text.get()) g->text = std::to_string(prefs().getInt(keys::Grenade));
   if (Text* h = Healthkit_text.get()) h->text = std::to_string(prefs().getInt(keys::Healthkit));

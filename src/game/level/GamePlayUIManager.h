@@ -66,6 +66,10 @@ class GamePlayUIManager : public Component {
   void Rate_Us_Yes();
   void Rate_Us_No();
 
+  // Starts the level's music again where it stands stopped, when "Music" is on: the briefing
+  // hides the level's sound objects, which stops what they play.
+  void startMusic();
+
   // The reward of a finished level for these counts: 2 per kill and 5 per headshot, saturating.
   static int reward(int kills, int headshots);
 
