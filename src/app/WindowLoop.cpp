@@ -85,7 +85,7 @@ void WindowLoop::queue(const InputEvent& e) {
   if (e.kind == InputEvent::Kind::FocusLost && !background_) {
     background_ = true;
     pointer_.cancelAll();
-    pauseLevel(engine_);
+    pauseLevel(engine_, false);
     engine_.commitPrefs();
   }
   if (e.kind == InputEvent::Kind::FocusGained) background_ = false;
@@ -170,11 +170,14 @@ void WindowLoop::routeQueued() {
   }
 }
 
-void WindowLoop::pauseLevel(Engine& engine) {
+void WindowLoop::pauseLevel(Engine& engine, bool asTheButton) {
   GamePlayUIManager* m = GamePlayUIManager::instance.get();
   if (!m || !m->isActiveAndEnabled() || m->iscomplete || m->isfail) return;
   if (engine.time().timeScale <= 0.0f) return;  // already stopped (a panel is up)
-  m->pause_fn();
+  if (asTheButton)
+    m->pause_fn();
+  else
+    m->pauseWithoutAd();
 }
 
 void WindowLoop::togglePause(Engine& engine) {
@@ -185,7 +188,7 @@ void WindowLoop::togglePause(Engine& engine) {
       return;
     }
   }
-  pauseLevel(engine);
+  pauseLevel(engine, true);
 }
 
 void WindowLoop::applySettings() {

@@ -67,8 +67,9 @@ class WindowLoop {
   SceneRenderer& scene() { return *scene_; }
   Window& window() { return *window_; }
 
-  // What Esc and losing focus do in a level: pause it through its own pause handler.
-  static void pauseLevel(Engine& engine);
+  // What Esc and losing focus do in a level: pause it, as its pause button does (Esc, with the
+  // button's advert) or without the advert (focus lost: going away earns no advert).
+  static void pauseLevel(Engine& engine, bool asTheButton);
   static void togglePause(Engine& engine);
 
  private:

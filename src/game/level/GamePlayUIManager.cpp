@@ -189,6 +189,11 @@ void GamePlayUIManager::home_fn() {
 
 void GamePlayUIManager::pause_fn() {
   tap();
+  pauseWithoutAd();
+  showGameplayAd();
+}
+
+void GamePlayUIManager::pauseWithoutAd() {
   engine().setTimeScale(0);
   if (const GameManager* gm = GameManager::instance.get()) {
     setText(zombiekilledLevelPause_text, gm->killcount);
@@ -196,7 +201,6 @@ void GamePlayUIManager::pause_fn() {
   }
   setText(messionLevelPause_text, saturatingAdd(prefs().getInt(keys::CurrentLevel), 1));
   show(pause_pnl, true);
-  showGameplayAd();
 }
 
 void GamePlayUIManager::resume_fn() {

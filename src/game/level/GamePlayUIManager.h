@@ -58,6 +58,9 @@ class GamePlayUIManager : public Component {
 
   // In-level controls.
   void pause_fn();
+  // The pause without its tap and its advert, for the game losing the screen (another window, a
+  // hidden page): going away is not rewarded with an advert.
+  void pauseWithoutAd();
   void resume_fn();
   void Healthkit_fn();
   void headshort_fn();

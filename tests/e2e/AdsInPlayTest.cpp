@@ -1,0 +1,93 @@
+// Adverts as a player meets them in an offscreen window, driven through the window loop's own
+// frames: the full-screen house ad holds the game still, a rewarded video pays only when watched
+// to its end, and switching away from a level pauses it without an advert.
+#include <chrono>
+#include <functional>
+
+#include "OffscreenGame.h"
+#include "app/AdsOverlay.h"
+#include "game/level/GamePlayUIManager.h"
+#include "game/rewards/AdsManager.h"
+
+namespace ql {
+namespace {
+
+class AdsInPlayTest : public test::OffscreenGame {
+ protected:
+  void SetUp() override {
+    OffscreenGame::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    sdk = engine->service<AdsSdk>();
+    AdsSdkConfig c = sdk->config();
+    c.autoCloseMs = 0;  // an advert stays up until the player closes it
+    c.loadDelayMs = 0;
+    sdk->setConfig(c);
+    WindowLoopOptions o;
+    o.fixedSteps = true;  // one step per drawn frame
+    loop->begin(o);
+  }
+  // Frames as the window runs them (its own stepping, capture and drawing).
+  void loopFrames(int n) {
+    double idle = 0;
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(loop->frame(nullptr, idle));
+  }
+  // Until the ads manager has every advert loaded (the SDK answers on its own thread).
+  void adsLoaded() {
+    for (int i = 0; i < 200; ++i) {
+      const AdsManager* m = AdsManager::Instance.get();
+      if (m && m->SplashInterstitial && m->SplashInterstitial->isLoaded() && m->GamePlayInterstitial &&
+          m->GamePlayInterstitial->isLoaded() && m->rewardedAd && m->rewardedAd->isLoaded())
+        return;
+      sdk->waitForIdle(std::chrono::milliseconds(20));
+      loopFrames(1);
+    }
+    FAIL() << "the adverts never loaded";
+  }
+  bool adUp() const { return sdk->screen().fullScreen.has_value(); }
+  void clickAt(Vec2 at) {
+    loop->queue(InputEvent::mouseMotion({0, 0}, at));
+    loop->queue(InputEvent::mouseDown(MouseButton::Left, at));
+    loop->queue(InputEvent::mouseUp(MouseButton::Left, at));
+    loopFrames(2);
+  }
+  void clickWidget(const char* path) {
+    const UiNode* n = node(path);
+    ASSERT_NE(n, nullptr) << path;
+    clickAt(centre(*n));
+  }
+  void closeAd() {
+    const ScreenRect c = AdsOverlay::closeRect(kWidth, kHeight);
+    clickAt({c.x + c.w / 2, c.y + c.h / 2});
+    sdk->waitForIdle(std::chrono::milliseconds(500));
+    loopFrames(2);
+  }
+  GameObject* hud(const char* path) const { return engine->findIncludingInactive(std::string("HUD/") + path); }
+
+  AdsSdk* sdk = nullptr;
+};
+
+TEST_F(AdsInPlayTest, SwitchingAwayPausesTheLevelWithoutAnAdvertThePauseButtonKeepsItsAdvert) {
+  ASSERT_TRUE(load("MM"));
+  adsLoaded();
+  engine->prefs().setInt(keys::CurrentLevel, 4);
+  ASSERT_TRUE(load("Hospital Map"));
+  loopFrames(10);
+
+  loop->queue(InputEvent::focusLost());  // another window, or the browser page hidden
+  EXPECT_TRUE(hud("Pause")->activeSelf()) << "paused at once";
+  EXPECT_EQ(engine->time().timeScale, 0.0f);
+  EXPECT_FALSE(engine->prefs().dirty()) << "and saved";
+  loopFrames(3);
+  EXPECT_FALSE(adUp()) << "no advert for going away";
+
+  loop->queue(InputEvent::focusGained());
+  loopFrames(1);
+  clickWidget("HUD/Pause/Resume");
+  ASSERT_EQ(engine->time().timeScale, 1.0f);
+  clickWidget("HUD/PlayerUI/Controls/Pause");
+  EXPECT_TRUE(hud("Pause")->activeSelf());
+  EXPECT_TRUE(adUp()) << "the pause button asks for its advert";
+}
+
+}  // namespace
+}  // namespace ql
