@@ -159,7 +159,8 @@ void WindowLoop::routeQueued() {
     if (recorder_) recorder_(e);
     // A finger on a menu button says as much about the screen as one in the level.
     if (e.kind == InputEvent::Kind::FingerDown) touch.touchScreenPresent();
-    if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape) togglePause(engine_);
+    // Under a full-screen advert the level already stands still; Esc there pauses nothing.
+    if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape && !adCovers()) togglePause(engine_);
     if (routeToUi(e)) continue;
     // While a panel is up the mouse points at its buttons: moving it does not turn the view and
     // a click beside a button does not fire. A release still goes through, so nothing stays held.
@@ -238,6 +239,20 @@ bool WindowLoop::adCovers() const {
   return sdk && sdk->screen().fullScreen.has_value();
 }
 
+void WindowLoop::stepGame() {
+  if (!adCovers()) {
+    engine_.step();
+    return;
+  }
+  // The game stands still under a full-screen advert, as it would on a phone: a step with the
+  // clock held (the advert's close control and the menus' unscaled time still work). The game's
+  // own time scale comes back afterwards, unless the step set one itself (a level that loaded).
+  const float scale = engine_.time().timeScale;
+  engine_.setTimeScale(0);
+  engine_.step();
+  if (engine_.time().timeScale == 0.0f) engine_.setTimeScale(scale);
+}
+
 void WindowLoop::drawFrame() {
   applySettings();
   FrameDesc& f = scene_->frame();
@@ -281,7 +296,7 @@ bool WindowLoop::frame(const std::atomic<bool>* stopRequested, double& idleSecon
   }
   for (int i = 0; i < steps; ++i) {
     pushListener();
-    engine_.step();
+    stepGame();
     if (afterStep_) afterStep_();
     if (o.seconds >= 0 && engine_.time().time + 1e-9 >= o.seconds) break;
   }

@@ -79,6 +79,7 @@ class WindowLoop {
   void pushListener();
   void updateMouseCapture();
   bool adCovers() const;
+  void stepGame();
   Vec2 pixelsOf(const InputEvent& e) const;
 
   Engine& engine_;

@@ -66,6 +66,26 @@ class AdsInPlayTest : public test::OffscreenGame {
   AdsSdk* sdk = nullptr;
 };
 
+TEST_F(AdsInPlayTest, TheGameStandsStillUnderTheSplashAdvertOfTheFirstPlay) {
+  ASSERT_TRUE(load("MM"));
+  adsLoaded();
+  clickWidget("Canvas/MainPanel/Play");
+  ASSERT_TRUE(adUp()) << "the first Play shows the splash advert";
+  // The loading screen finishes under the advert and the level loads, but its clock stands.
+  loopFrames(4 * 60);
+  ASSERT_EQ(engine->activeSceneName(), "Hospital Map");
+  ASSERT_TRUE(adUp());
+  EXPECT_EQ(engine->time().timeSinceLevelLoad, 0.0) << "no game time under the advert";
+  EXPECT_FALSE(loop->wantsMouseCaptured());
+
+  closeAd();
+  ASSERT_FALSE(adUp());
+  EXPECT_EQ(engine->time().timeScale, 1.0f) << "the level's own time scale comes back";
+  const double closedAt = engine->time().timeSinceLevelLoad;
+  loopFrames(30);
+  EXPECT_NEAR(engine->time().timeSinceLevelLoad - closedAt, 30.0 / 60.0, 1e-6) << "and the level runs";
+}
+
 TEST_F(AdsInPlayTest, SwitchingAwayPausesTheLevelWithoutAnAdvertThePauseButtonKeepsItsAdvert) {
   ASSERT_TRUE(load("MM"));
   adsLoaded();
