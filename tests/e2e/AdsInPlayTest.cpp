@@ -3,10 +3,12 @@
 // to its end, and switching away from a level pauses it without an advert.
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include "OffscreenGame.h"
 #include "app/AdsOverlay.h"
 #include "game/level/GamePlayUIManager.h"
+#include "game/progress/MyCoinManager.h"
 #include "game/rewards/AdsManager.h"
 
 namespace ql {
@@ -14,6 +16,8 @@ namespace {
 
 class AdsInPlayTest : public test::OffscreenGame {
  protected:
+  static constexpr int kVideoMs = 400;
+
   void SetUp() override {
     OffscreenGame::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -21,6 +25,7 @@ class AdsInPlayTest : public test::OffscreenGame {
     AdsSdkConfig c = sdk->config();
     c.autoCloseMs = 0;  // an advert stays up until the player closes it
     c.loadDelayMs = 0;
+    c.rewardedVideoMs = kVideoMs;
     sdk->setConfig(c);
     WindowLoopOptions o;
     o.fixedSteps = true;  // one step per drawn frame
@@ -84,6 +89,48 @@ TEST_F(AdsInPlayTest, TheGameStandsStillUnderTheSplashAdvertOfTheFirstPlay) {
   const double closedAt = engine->time().timeSinceLevelLoad;
   loopFrames(30);
   EXPECT_NEAR(engine->time().timeSinceLevelLoad - closedAt, 30.0 / 60.0, 1e-6) << "and the level runs";
+}
+
+TEST_F(AdsInPlayTest, TheRewardedVideoPaysOnlyWhenWatchedToItsEnd) {
+  struct Case {
+    const char* name;
+    int watchMs;
+    int paid;
+  };
+  const Case cases[] = {{"closed at once", 0, 0}, {"watched to its end", kVideoMs + 100, 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(load("MM"));  // a fresh wallet: no video cool-down
+    loopFrames(2);
+    adsLoaded();
+    const int coins = MyCoinManager::Instance->GetCoins();
+    clickWidget("Canvas/MainPanel/WatchVideo");
+    clickWidget("Canvas/WatchVideoPanel/Watch");
+    ASSERT_TRUE(adUp()) << "the video plays";
+    if (c.paid == 0) {
+      loop->drawFrame();
+      shot("rewarded_video.png");  // its countdown, for a look by eye
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.watchMs));
+    closeAd();
+    ASSERT_FALSE(adUp());
+    EXPECT_EQ(MyCoinManager::Instance->GetCoins(), coins + c.paid);
+  }
+}
+
+TEST(AdsOverlayCountdown, ARewardedVideoCountsDownItsWholeSecondsAndOtherAdvertsNone) {
+  const auto t0 = AdsOverlay::Clock::now();
+  const ShownAd video{AdKind::Rewarded, "video", t0};
+  const ShownAd interstitial{AdKind::Interstitial, "splash", t0};
+  struct Case {
+    int afterMs, left;
+  };
+  for (const Case& c : {Case{0, 15}, Case{1, 15}, Case{14001, 1}, Case{14999, 1}, Case{15000, 0}, Case{60000, 0}}) {
+    SCOPED_TRACE(c.afterMs);
+    const auto now = t0 + std::chrono::milliseconds(c.afterMs);
+    EXPECT_EQ(AdsOverlay::secondsToReward(video, 15000, now), c.left);
+    EXPECT_EQ(AdsOverlay::secondsToReward(interstitial, 15000, now), 0);
+  }
 }
 
 TEST_F(AdsInPlayTest, SwitchingAwayPausesTheLevelWithoutAnAdvertThePauseButtonKeepsItsAdvert) {
