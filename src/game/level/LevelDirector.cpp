@@ -1,4 +1,7 @@
 #include "game/level/LevelDirector.h"
+
+#include <string>
+
 #include "platform/core/AssetPath.h"
 
 #include "game/level/GamePlayUIManager.h"
@@ -30,7 +33,12 @@ bool LevelDirector::waitsForBriefing(int level) const {
 void LevelDirector::OnEnable() {
   if (enabledOnce_) return;
   enabledOnce_ = true;
-  if (!waitsForBriefing(currentLevel())) levelstart();
+  const int level = currentLevel();
+  // A map started with a level that is not its own (or no level at all) could never be won; it
+  // says so rather than stand empty in silence.
+  if (schedule_ && schedule_->poolSize(level) <= 0)
+    logLine(map_ + " director: no schedule for level " + std::to_string(level) + "; nothing spawns");
+  if (!waitsForBriefing(level)) levelstart();
   setAlert(false);
 }
 
