@@ -331,9 +331,10 @@ void TouchInput::setLookSensitivity(float stored) {
   } else if (!std::isfinite(stored) || stored < 0) {
     warn("look sensitivity " + std::to_string(stored) + " is not a speed; using 3 (default)");
     sensitivity_ = kDefaultSensitivity;
-  } else if (stored > kMaxSensitivity) {
-    warn("look sensitivity " + std::to_string(stored) + " is above 30; using 30");
-    sensitivity_ = kMaxSensitivity;
+  } else if (stored < kMinSensitivity || stored > kMaxSensitivity) {
+    sensitivity_ = std::clamp(stored, kMinSensitivity, kMaxSensitivity);
+    warn("look sensitivity " + std::to_string(stored) + " is outside the slider's 1 to 5; using " +
+         std::to_string(static_cast<int>(sensitivity_)));
   } else {
     sensitivity_ = stored;
   }
