@@ -71,8 +71,10 @@ void AdsOverlay::draw(const AdScreen& screen, int width, int height, std::vector
                          h * 0.05f, {1, 0.9f, 0.75f, 1}, OverlayAlign::Centre));
   if (rewarded) {
     const int left = secondsToReward(*screen.fullScreen, rewardedVideoMs, now);
-    const std::string line = left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward earned: close the video";
-    out.push_back(OverlayItem::label({0, h * 0.74f, w, h * 0.08f}, line, h * 0.05f, {1, 1, 1, 1}, OverlayAlign::Centre));
+    const std::string line =
+        left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward earned: close the video";
+    out.push_back(OverlayItem::label({0, h * 0.74f, w, h * 0.08f}, line, h * 0.05f, {1, 1, 1, 1},
+                                     OverlayAlign::Centre));
   }
   out.push_back(OverlayItem::label({0, h * 0.88f, w, h * 0.06f},
                                    rewarded ? "Rewarded video (test ad)" : "Test ad", h * 0.035f,

@@ -258,7 +258,8 @@ void WindowLoop::drawFrame() {
   FrameDesc& f = scene_->frame();
   scene_->build(engine_, f);
   if (AdsSdk* sdk = engine_.service<AdsSdk>())
-    ads_->draw(sdk->screen(), renderer_->width(), renderer_->height(), f.overlay, sdk->config().rewardedVideoMs);
+    ads_->draw(sdk->screen(), renderer_->width(), renderer_->height(), f.overlay,
+               sdk->config().rewardedVideoMs);
   renderer_->render(f);
 }
 

@@ -66,7 +66,9 @@ class AdsInPlayTest : public test::OffscreenGame {
     sdk->waitForIdle(std::chrono::milliseconds(500));
     loopFrames(2);
   }
-  GameObject* hud(const char* path) const { return engine->findIncludingInactive(std::string("HUD/") + path); }
+  GameObject* hud(const char* path) const {
+    return engine->findIncludingInactive(std::string("HUD/") + path);
+  }
 
   AdsSdk* sdk = nullptr;
 };
@@ -125,7 +127,8 @@ TEST(AdsOverlayCountdown, ARewardedVideoCountsDownItsWholeSecondsAndOtherAdverts
   struct Case {
     int afterMs, left;
   };
-  for (const Case& c : {Case{0, 15}, Case{1, 15}, Case{14001, 1}, Case{14999, 1}, Case{15000, 0}, Case{60000, 0}}) {
+  for (const Case& c :
+       {Case{0, 15}, Case{1, 15}, Case{14001, 1}, Case{14999, 1}, Case{15000, 0}, Case{60000, 0}}) {
     SCOPED_TRACE(c.afterMs);
     const auto now = t0 + std::chrono::milliseconds(c.afterMs);
     EXPECT_EQ(AdsOverlay::secondsToReward(video, 15000, now), c.left);

@@ -31,7 +31,9 @@ class LevelPanelsTest : public test::OffscreenGame {
     for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); i += 15) steps(15);
     return done();
   }
-  GameObject* hud(const char* path) const { return engine->findIncludingInactive(std::string("HUD/") + path); }
+  GameObject* hud(const char* path) const {
+    return engine->findIncludingInactive(std::string("HUD/") + path);
+  }
   bool shown(const char* path) const {
     GameObject* o = hud(path);
     return o && o->activeInHierarchy();

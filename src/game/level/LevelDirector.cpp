@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "platform/core/AssetPath.h"
-
 #include "game/level/GamePlayUIManager.h"
 #include "game/level/LevelHandler.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 
 namespace ql {

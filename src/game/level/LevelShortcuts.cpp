@@ -19,7 +19,8 @@ bool up(const Ref<GameObject>& panel) {
 
 bool LevelShortcuts::panelUp() {
   if (const GamePlayUIManager* ui = GamePlayUIManager::instance.get())
-    if (up(ui->pause_pnl) || up(ui->levelcmplt_pnl) || up(ui->levelfail_pnl) || up(ui->RateUs_pnl)) return true;
+    if (up(ui->pause_pnl) || up(ui->levelcmplt_pnl) || up(ui->levelfail_pnl) || up(ui->RateUs_pnl))
+      return true;
   const LevelHandler* briefing = LevelHandler::instance.get();
   return briefing && up(briefing->objectivepanel);
 }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/core/AssetPath.h"
 #include "game/menus/LevelScenes.h"
 #include "game/menus/MenuAudio.h"
 #include "game/progress/PrefKeys.h"
 #include "game/rewards/AdsManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Slider.h"

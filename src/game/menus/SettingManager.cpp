@@ -6,10 +6,10 @@
 #include "game/menus/MenuAudio.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/CharConv.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Slider.h"
-#include "platform/core/CharConv.h"
 
 namespace ql {
 

@@ -74,9 +74,9 @@ AdsSdkConfigLoad parseAdsSdkConfig(std::string_view jsonText, std::string_view s
   AdsJsonSection in(jsonText, sourceName, "sdk");
   AdsSdkConfig config;
   const auto& sdk = in.section();
-  in.rejectUnknownKeys(
-      sdk, "sdk",
-      {"adapters", "loadDelayMs", "fill", "unitFill", "reward", "autoCloseMs", "rewardedVideoMs", "testUnits"});
+  in.rejectUnknownKeys(sdk, "sdk",
+                       {"adapters", "loadDelayMs", "fill", "unitFill", "reward", "autoCloseMs",
+                        "rewardedVideoMs", "testUnits"});
   if (in.ok() && sdk.contains("adapters")) readAdapters(in, sdk["adapters"], config.adapters);
   in.readInt(sdk, "sdk", "loadDelayMs", config.loadDelayMs, 0, AdsSdkConfig::kMaxMs);
   in.readBool(sdk, "sdk", "fill", config.fill);

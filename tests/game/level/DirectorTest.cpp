@@ -388,11 +388,10 @@ TEST(Director, ALevelWithoutAScheduleOnItsMapSaysSoOnceAndSpawnsNothing) {
     bool scheduled;
   };
   const Case cases[] = {
-      {5, "TrainScenemanager", true},      // its own map
-      {4, "TrainScenemanager", false},     // a hospital level on the train
-      {-1, "TrainScenemanager", false},    // outside the table
-      {30, "TrainScenemanager", false},
-      {1000, "HospitalSceneManager", false},
+      {5, "TrainScenemanager", true},    // its own map
+      {4, "TrainScenemanager", false},   // a hospital level on the train
+      {-1, "TrainScenemanager", false},  // outside the table
+      {30, "TrainScenemanager", false}, {1000, "HospitalSceneManager", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.director << " level " << c.level);
