@@ -16,8 +16,6 @@ namespace {
 
 class AdsInPlayTest : public test::OffscreenGame {
  protected:
-  static constexpr int kVideoMs = 400;
-
   void SetUp() override {
     OffscreenGame::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -25,7 +23,6 @@ class AdsInPlayTest : public test::OffscreenGame {
     AdsSdkConfig c = sdk->config();
     c.autoCloseMs = 0;  // an advert stays up until the player closes it
     c.loadDelayMs = 0;
-    c.rewardedVideoMs = kVideoMs;
     sdk->setConfig(c);
     WindowLoopOptions o;
     o.fixedSteps = true;  // one step per drawn frame
@@ -96,12 +93,15 @@ TEST_F(AdsInPlayTest, TheGameStandsStillUnderTheSplashAdvertOfTheFirstPlay) {
 TEST_F(AdsInPlayTest, TheRewardedVideoPaysOnlyWhenWatchedToItsEnd) {
   struct Case {
     const char* name;
-    int watchMs;
+    int videoMs, watchMs;  // real time: the house video runs on the wall clock
     int paid;
   };
-  const Case cases[] = {{"closed at once", 0, 0}, {"watched to its end", kVideoMs + 100, 500}};
+  const Case cases[] = {{"closed at once", 60000, 0, 0}, {"watched to its end", 300, 400, 500}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    AdsSdkConfig config = sdk->config();
+    config.rewardedVideoMs = c.videoMs;
+    sdk->setConfig(config);
     ASSERT_TRUE(load("MM"));  // a fresh wallet: no video cool-down
     loopFrames(2);
     adsLoaded();
