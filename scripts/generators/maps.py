@@ -353,7 +353,7 @@ def hud_template():
                   [("Resume", "Resume", "resume_fn"), ("Restart", "Restart", "restart_fn"),
                    ("Home", "Home", "home_fn")])
     complete = panel("Complete", "MISSION COMPLETE", REWARD_ROWS,
-                     [("Next", "Next", "next_fn"), ("Restart", "Replay", "restart_fn"), ("Home", "Home", "home_fn")])
+                     [("Next", "Next", "next_fn"), ("Restart", "Replay", "replay_fn"), ("Home", "Home", "home_fn")])
     fail = panel("Fail", "MISSION FAILED", REWARD_ROWS,
                  [("Restart", "Retry", "restart_fn"), ("Home", "Home", "home_fn")])
     rate = ui("RateUs", fill_rt(), [image("#000000c0")], [
@@ -406,9 +406,12 @@ def hud_template():
     indicators = {"type": "DISystem", "indicatorPrefab": "@HudDamageIndicator", "holder": "PlayerUI/Indicators"}
     readout = {"type": "HudReadout", "hitPoints": "PlayerUI/HitPoints/Value", "hitPointsBar": "PlayerUI/HitPoints/Bar",
                "ammo": "PlayerUI/Ammo", "ammoShadow": "PlayerUI/AmmoShadow", "kills": "PlayerUI/Kills/Value"}
+    # What Enter, Space or the controller's A presses: the main button of the topmost panel up.
+    shortcuts = {"type": "LevelShortcuts", "panelButtons": [
+        "RateUs/Box/Later", "Complete/Next", "Fail/Restart", "Pause/Resume", "Objective/Continue"]}
     # Children draw in order: the play HUD first, the briefing and the panels over it.
     root = obj("HUD", comps=[{"type": "RectTransform", "sizeDelta": [1920, 1080]}, ui_manager, level_handler,
-                             indicators, readout, {"type": "LevelShortcuts"}],
+                             indicators, readout, shortcuts],
                children=[player_ui, alert, objective, pause, complete, fail, rate])
     return root
 

@@ -34,7 +34,15 @@ ScreenRect AdsOverlay::bannerRect(int index, bool top, int width, int height, in
   return {(width - w) * 0.5f, y, w, h};
 }
 
-void AdsOverlay::draw(const AdScreen& screen, int width, int height, std::vector<OverlayItem>& out) const {
+int AdsOverlay::secondsToReward(const ShownAd& ad, int rewardedVideoMs, Clock::time_point now) {
+  if (ad.kind != AdKind::Rewarded) return 0;
+  const auto left = ad.since + std::chrono::milliseconds(rewardedVideoMs) - now;
+  if (left <= Clock::duration::zero()) return 0;
+  return static_cast<int>(std::chrono::ceil<std::chrono::seconds>(left).count());
+}
+
+void AdsOverlay::draw(const AdScreen& screen, int width, int height, std::vector<OverlayItem>& out,
+                      int rewardedVideoMs, Clock::time_point now) const {
   const float k = dipScale(width, height);
   int tops = 0, bottoms = 0;
   for (const BannerOnScreen& b : screen.banners) {
@@ -61,6 +69,13 @@ void AdsOverlay::draw(const AdScreen& screen, int width, int height, std::vector
       OverlayItem::label({0, h * 0.52f, w, h * 0.10f},
                          rewarded ? "Watch to the end for 500 coins" : "Hold the line. Free on your phone.",
                          h * 0.05f, {1, 0.9f, 0.75f, 1}, OverlayAlign::Centre));
+  if (rewarded) {
+    const int left = secondsToReward(*screen.fullScreen, rewardedVideoMs, now);
+    const std::string line =
+        left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward earned: close the video";
+    out.push_back(OverlayItem::label({0, h * 0.74f, w, h * 0.08f}, line, h * 0.05f, {1, 1, 1, 1},
+                                     OverlayAlign::Centre));
+  }
   out.push_back(OverlayItem::label({0, h * 0.88f, w, h * 0.06f},
                                    rewarded ? "Rewarded video (test ad)" : "Test ad", h * 0.035f,
                                    {0.6f, 0.62f, 0.66f, 1}, OverlayAlign::Centre));
@@ -79,7 +94,9 @@ void AdsOverlay::draw(const AdScreen& screen, int width, int height, std::vector
 bool AdsOverlay::press(AdsSdk& sdk, Vec2 p, int width, int height) const {
   AdScreen s = sdk.screen();
   if (!s.fullScreen) return false;
-  if (inside(closeRect(width, height), p)) sdk.closeShownAd(true);
+  // Closing a rewarded video before its end gives it up, as a real network does.
+  if (inside(closeRect(width, height), p))
+    sdk.closeShownAd(secondsToReward(*s.fullScreen, sdk.config().rewardedVideoMs, Clock::now()) == 0);
   return true;
 }
 

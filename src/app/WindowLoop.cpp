@@ -8,6 +8,7 @@
 #include "app/AdsOverlay.h"
 #include "app/TouchControlsOverlay.h"
 #include "game/level/GamePlayUIManager.h"
+#include "game/level/LevelShortcuts.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/audio/AudioDevice.h"
@@ -91,7 +92,7 @@ void WindowLoop::queue(const InputEvent& e) {
   if (e.kind == InputEvent::Kind::FocusLost && !background_) {
     background_ = true;
     pointer_.cancelAll();
-    pauseLevel(engine_);
+    pauseLevel(engine_, false);
     engine_.commitPrefs();
   }
   if (e.kind == InputEvent::Kind::FocusGained) background_ = false;
@@ -165,16 +166,26 @@ void WindowLoop::routeQueued() {
     if (recorder_) recorder_(e);
     // A finger on a menu button says as much about the screen as one in the level.
     if (e.kind == InputEvent::Kind::FingerDown) touch.touchScreenPresent();
-    if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape) togglePause(engine_);
-    if (!routeToUi(e)) touch.push(e);
+    // Under a full-screen advert the level already stands still; Esc there pauses nothing.
+    if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape && !adCovers()) togglePause(engine_);
+    if (routeToUi(e)) continue;
+    // While a panel is up the mouse points at its buttons: moving it does not turn the view and
+    // a click beside a button does not fire. A release still goes through, so nothing stays held.
+    const bool pointing = e.kind == InputEvent::Kind::MouseMotion || e.kind == InputEvent::Kind::MouseDown ||
+                          e.kind == InputEvent::Kind::MouseWheel;
+    if (pointing && LevelShortcuts::panelUp()) continue;
+    touch.push(e);
   }
 }
 
-void WindowLoop::pauseLevel(Engine& engine) {
+void WindowLoop::pauseLevel(Engine& engine, bool asTheButton) {
   GamePlayUIManager* m = GamePlayUIManager::instance.get();
   if (!m || !m->isActiveAndEnabled() || m->iscomplete || m->isfail) return;
   if (engine.time().timeScale <= 0.0f) return;  // already stopped (a panel is up)
-  m->pause_fn();
+  if (asTheButton)
+    m->pause_fn();
+  else
+    m->pauseWithoutAd();
 }
 
 void WindowLoop::togglePause(Engine& engine) {
@@ -185,7 +196,7 @@ void WindowLoop::togglePause(Engine& engine) {
       return;
     }
   }
-  pauseLevel(engine);
+  pauseLevel(engine, true);
 }
 
 void WindowLoop::applySettings() {
@@ -215,15 +226,38 @@ void WindowLoop::pushListener() {
   dev->setListener(l);
 }
 
-void WindowLoop::updateMouseCapture() {
+bool WindowLoop::wantsMouseCaptured() const {
   const GamePlayUIManager* m = GamePlayUIManager::instance.get();
-  AdsSdk* sdk = engine_.service<AdsSdk>();
   const TouchInput& touch = InputFrame::of(engine_).touch();
-  bool want = m && m->isActiveAndEnabled() && !background_ && engine_.time().timeScale > 0.0f &&
-              !touch.touchControlsActive() && !touch.mouseAsTouch() && Camera::main(engine_);
-  if (want && sdk && sdk->screen().fullScreen) want = false;
+  // A panel with buttons (the briefing runs with the clock going) needs the cursor to press them.
+  return m && m->isActiveAndEnabled() && !background_ && engine_.time().timeScale > 0.0f &&
+         !touch.touchControlsActive() && !touch.mouseAsTouch() && Camera::main(engine_) &&
+         !LevelShortcuts::panelUp() && !adCovers();
+}
+
+void WindowLoop::updateMouseCapture() {
+  const bool want = wantsMouseCaptured();
   // Some drivers (offscreen) have no relative mode; the mouse then simply stays free.
   if (want != window_->mouseCaptured()) window_->setMouseCaptured(want);
+}
+
+bool WindowLoop::adCovers() const {
+  const AdsSdk* sdk = engine_.service<AdsSdk>();
+  return sdk && sdk->screen().fullScreen.has_value();
+}
+
+void WindowLoop::stepGame() {
+  if (!adCovers()) {
+    engine_.step();
+    return;
+  }
+  // The game stands still under a full-screen advert, as it would on a phone: a step with the
+  // clock held (the advert's close control and the menus' unscaled time still work). The game's
+  // own time scale comes back afterwards, unless the step set one itself (a level that loaded).
+  const float scale = engine_.time().timeScale;
+  engine_.setTimeScale(0);
+  engine_.step();
+  if (engine_.time().timeScale == 0.0f) engine_.setTimeScale(scale);
 }
 
 void WindowLoop::drawFrame() {
@@ -233,9 +267,11 @@ void WindowLoop::drawFrame() {
   // The on-screen controls while a level plays (not over its panels or a paused game).
   const GamePlayUIManager* m = GamePlayUIManager::instance.get();
   AdsSdk* sdk = engine_.service<AdsSdk>();
-  if (m && m->isActiveAndEnabled() && engine_.time().timeScale > 0.0f && !(sdk && sdk->screen().fullScreen))
+  if (m && m->isActiveAndEnabled() && engine_.time().timeScale > 0.0f && !(sdk && sdk->screen().fullScreen) &&
+      !LevelShortcuts::panelUp())
     touchOverlay_.draw(*renderer_, InputFrame::of(engine_).touch().touchControls(), scene_->ui(), f.overlay);
-  if (sdk) ads_->draw(sdk->screen(), renderer_->width(), renderer_->height(), f.overlay);
+  if (sdk)
+    ads_->draw(sdk->screen(), renderer_->width(), renderer_->height(), f.overlay, sdk->config().rewardedVideoMs);
   renderer_->render(f);
 }
 
@@ -280,7 +316,7 @@ bool WindowLoop::frame(const std::atomic<bool>* stopRequested, double& idleSecon
   }
   for (int i = 0; i < steps; ++i) {
     pushListener();
-    engine_.step();
+    stepGame();
     if (afterStep_) afterStep_();
     if (o.seconds >= 0 && engine_.time().time + 1e-9 >= o.seconds) break;
   }

@@ -62,11 +62,15 @@ class WindowLoop {
   void drawFrame();
   // Sees every event the input phase routes, in order (recordings).
   void setRecorder(std::function<void(const InputEvent&)> recorder) { recorder_ = std::move(recorder); }
+  // Whether the mouse should be held for looking now (a level in play, no panel or ad up); the
+  // window may still be unable to hold it.
+  bool wantsMouseCaptured() const;
   SceneRenderer& scene() { return *scene_; }
   Window& window() { return *window_; }
 
-  // What Esc and losing focus do in a level: pause it through its own pause handler.
-  static void pauseLevel(Engine& engine);
+  // What Esc and losing focus do in a level: pause it, as its pause button does (Esc, with the
+  // button's advert) or without the advert (focus lost: going away earns no advert).
+  static void pauseLevel(Engine& engine, bool asTheButton);
   static void togglePause(Engine& engine);
 
  private:
@@ -75,6 +79,8 @@ class WindowLoop {
   void applySettings();
   void pushListener();
   void updateMouseCapture();
+  bool adCovers() const;
+  void stepGame();
   Vec2 pixelsOf(const InputEvent& e) const;
 
   Engine& engine_;

@@ -94,6 +94,16 @@ TEST_F(MenuWindowTest, AFingerOnAMenuButtonBringsTheOnScreenControlsAMouseClickD
   EXPECT_TRUE(touch.touchControlsActive()) << "the widget took the finger, and the screen is a touch screen";
 }
 
+TEST_F(MenuWindowTest, PlayWithADamagedStoredLevelStillReachesAMapTheHighestOpenLevel) {
+  engine->prefs().setInt(keys::CurrentLevel, 1000);
+  engine->prefs().setInt(keys::OpenLevels, 7);
+  ASSERT_TRUE(click("Canvas/MainPanel/Play"));
+  steps(4 * 60);  // the loading bar fills in 2.5 s
+  frames(2);
+  EXPECT_EQ(engine->activeSceneName(), "Industrial Map") << "not a full loading bar for ever";
+  EXPECT_EQ(engine->prefs().getInt(keys::CurrentLevel), 7);
+}
+
 TEST(AdsOverlayTest, AFullScreenAdTakesEveryPressAndClosesOnItsCloseControl) {
   AdsSdkConfig cfg;
   cfg.loadDelayMs = 0;

@@ -79,6 +79,12 @@ void GamePlayUIManager::OnEnable() {
   }
 }
 
+void GamePlayUIManager::startMusic() {
+  if (prefs().getInt(keys::Music) != 0) return;
+  for (const auto* m : {&GP_Music1, &GP_Music2, &GP_Music3})
+    if (AudioSource* a = m->get(); a && !a->isPlaying()) a->Play();
+}
+
 void GamePlayUIManager::Update() {
   if (Text* g = Grenade_text.get()) g->text = std::to_string(prefs().getInt(keys::Grenade));
   if (Text* h = Healthkit_text.get()) h->text = std::to_string(prefs().getInt(keys::Healthkit));
@@ -120,6 +126,7 @@ void GamePlayUIManager::levelcmplt_fn() {
   if (isRateUsLevel(level)) show(RateUs_pnl, true);
   if (!iscomplete) {
     iscomplete = true;
+    wonLevel_ = level;
     if (level == prefs().getInt(keys::OpenLevels)) prefs().setInt(keys::OpenLevels, saturatingAdd(level, 1));
     // The last level leads back to the first; a stored level outside the table does too, so the
     // next map to load is always a real one.
@@ -168,6 +175,11 @@ void GamePlayUIManager::restart_fn() {
     }
 }
 
+void GamePlayUIManager::replay_fn() {
+  if (iscomplete && wonLevel_ >= 0) prefs().setInt(keys::CurrentLevel, wonLevel_);
+  restart_fn();
+}
+
 void GamePlayUIManager::home_fn() {
   tap();
   show(pause_pnl, false);
@@ -177,6 +189,11 @@ void GamePlayUIManager::home_fn() {
 
 void GamePlayUIManager::pause_fn() {
   tap();
+  pauseWithoutAd();
+  showGameplayAd();
+}
+
+void GamePlayUIManager::pauseWithoutAd() {
   engine().setTimeScale(0);
   if (const GameManager* gm = GameManager::instance.get()) {
     setText(zombiekilledLevelPause_text, gm->killcount);
@@ -184,7 +201,6 @@ void GamePlayUIManager::pause_fn() {
   }
   setText(messionLevelPause_text, saturatingAdd(prefs().getInt(keys::CurrentLevel), 1));
   show(pause_pnl, true);
-  showGameplayAd();
 }
 
 void GamePlayUIManager::resume_fn() {
@@ -287,6 +303,7 @@ QL_REFLECT(GamePlayUIManager) {
            {"levelfail_fn", &GamePlayUIManager::levelfail_fn},
            {"next_fn", &GamePlayUIManager::next_fn},
            {"restart_fn", &GamePlayUIManager::restart_fn},
+           {"replay_fn", &GamePlayUIManager::replay_fn},
            {"home_fn", &GamePlayUIManager::home_fn},
            {"pause_fn", &GamePlayUIManager::pause_fn},
            {"resume_fn", &GamePlayUIManager::resume_fn},

@@ -51,10 +51,16 @@ class GamePlayUIManager : public Component {
   void levelfail_fn();
   void next_fn();
   void restart_fn();
+  // The complete panel's replay: the level just won, although the complete step has already
+  // stored the next one. Elsewhere it is restart_fn.
+  void replay_fn();
   void home_fn();
 
   // In-level controls.
   void pause_fn();
+  // The pause without its tap and its advert, for the game losing the screen (another window, a
+  // hidden page): going away is not rewarded with an advert.
+  void pauseWithoutAd();
   void resume_fn();
   void Healthkit_fn();
   void headshort_fn();
@@ -62,6 +68,10 @@ class GamePlayUIManager : public Component {
   void FiveStar_click();
   void Rate_Us_Yes();
   void Rate_Us_No();
+
+  // Starts the level's music again where it stands stopped, when "Music" is on: the briefing
+  // hides the level's sound objects, which stops what they play.
+  void startMusic();
 
   // The reward of a finished level for these counts: 2 per kill and 5 per headshot, saturating.
   static int reward(int kills, int headshots);
@@ -72,6 +82,7 @@ class GamePlayUIManager : public Component {
   void payReward();
   void popUp(const Ref<GameObject>& image, const Ref<GameObject>& anchor, const char* parameter);
   bool setUpDone_ = false;
+  int wonLevel_ = -1;  // the level the complete step advanced from
 };
 
 }  // namespace ql

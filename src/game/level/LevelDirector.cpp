@@ -1,10 +1,12 @@
 #include "game/level/LevelDirector.h"
-#include "platform/core/AssetPath.h"
+
+#include <string>
 
 #include "game/level/GamePlayUIManager.h"
 #include "game/level/LevelHandler.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 
 namespace ql {
@@ -30,7 +32,12 @@ bool LevelDirector::waitsForBriefing(int level) const {
 void LevelDirector::OnEnable() {
   if (enabledOnce_) return;
   enabledOnce_ = true;
-  if (!waitsForBriefing(currentLevel())) levelstart();
+  const int level = currentLevel();
+  // A map started with a level that is not its own (or no level at all) could never be won; it
+  // says so rather than stand empty in silence.
+  if (schedule_ && schedule_->poolSize(level) <= 0)
+    logLine(map_ + " director: no schedule for level " + std::to_string(level) + "; nothing spawns");
+  if (!waitsForBriefing(level)) levelstart();
   setAlert(false);
 }
 

@@ -1,5 +1,6 @@
 #include "game/level/LevelHandler.h"
 
+#include "game/level/GamePlayUIManager.h"
 #include "game/level/TaskManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/Saturating.h"
@@ -55,6 +56,8 @@ void LevelHandler::CutScene_end() {
       show(GameSounds, true);
       show(Ammo_text, true);
       show(ShadoAmmo_text, true);
+      // Hiding the sound objects stopped the music they hold; the level should not play silent.
+      if (GamePlayUIManager* ui = GamePlayUIManager::instance.get()) ui->startMusic();
       levelstart = true;
       break;
     default:

@@ -1,5 +1,6 @@
 #include "game/menus/MainMenuController.h"
-#include "platform/core/AssetPath.h"
+
+#include <algorithm>
 
 #include "game/menus/LevelScenes.h"
 #include "game/menus/MenuAudio.h"
@@ -7,6 +8,7 @@
 #include "game/rewards/AdsManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Slider.h"
@@ -47,20 +49,24 @@ void MainMenuController::Start() {
   }
 }
 
+int MainMenuController::levelToPlay() {
+  const int level = prefs().getInt(keys::CurrentLevel);
+  if (level >= 0 && level < kLevelCount) return level;
+  // Damaged progress must not hold the loading screen for ever: the highest open level is where
+  // the player stands. Stored back, so the level's own readers see the same number (and this is
+  // said once).
+  const int open = std::clamp(prefs().getInt(keys::OpenLevels), 0, kLevelCount - 1);
+  logLine("MainMenuController: stored level " + std::to_string(level) + " is outside 0 to " +
+          std::to_string(kLevelCount - 1) + "; playing level " + std::to_string(open) +
+          ", the highest open one");
+  prefs().setInt(keys::CurrentLevel, open);
+  return open;
+}
+
 void MainMenuController::Update() {
   Slider* slider = loading_slider.get();
   if (!slider || slider->value() <= 0.99f) return;
-  const int level = prefs().getInt(keys::CurrentLevel);
-  const std::string_view scene = levelSceneName(level);
-  if (scene.empty()) {
-    // Stays on the loading screen; said once, not every frame.
-    if (!reportedBadLevel_ || reportedLevel_ != level)
-      logLine("MainMenuController: level " + std::to_string(level) +
-              " has no map; staying on the loading screen");
-    reportedBadLevel_ = true;
-    reportedLevel_ = level;
-    return;
-  }
+  const std::string_view scene = levelSceneName(levelToPlay());
   if (requestedScene_ != scene) {
     requestedScene_ = std::string(scene);
     logLine("Loading " + requestedScene_);

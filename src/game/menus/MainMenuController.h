@@ -48,10 +48,9 @@ class MainMenuController : public Component {
  private:
   void tap();
   void open(const std::string& url, const char* what);
+  int levelToPlay();
   MenuLinks links_;
   std::string requestedScene_;
-  int reportedLevel_ = -1;
-  bool reportedBadLevel_ = false;
 };
 
 }  // namespace ql

@@ -5,13 +5,11 @@
 
 #include "game/menus/MenuAudio.h"
 #include "game/progress/PrefKeys.h"
-#include "game/progress/PrefKeys.h"
-#include "game/progress/Saturating.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/CharConv.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Slider.h"
-#include "platform/core/CharConv.h"
 
 namespace ql {
 
@@ -62,13 +60,13 @@ void SettingManager::Update() {
   logLine("Senstivity :" + floatText(prefs().getFloat(keys::Senstivity)));
   Slider* s = Senstivity_slider.get();
   if (!s) return;
-  prefs().setFloat(keys::Senstivity, s->value());
-  // Counts the frames the slider stood away from its untouched 3.0; once non-zero, later visits
-  // restore the stored position instead of the scene's.
+  prefs().setFloat(keys::Senstivity, s->value());  // the same value writes nothing
+  // Marks that the slider has stood away from its untouched 3.0; once non-zero, later visits
+  // restore the stored position instead of the scene's. Only its becoming non-zero matters, so it
+  // is raised once rather than counted every frame (which committed the store every frame).
   const float stored = prefs().getFloat(keys::Senstivity);
-  if (stored > 3.0f || stored < 3.0f) {
-    prefs().setInt(keys::FirstSensetivtity, saturatingAdd(prefs().getInt(keys::FirstSensetivtity), 1));
-  }
+  if ((stored > 3.0f || stored < 3.0f) && prefs().getInt(keys::FirstSensetivtity) == 0)
+    prefs().setInt(keys::FirstSensetivtity, 1);
 }
 
 void SettingManager::tap() {

@@ -74,9 +74,9 @@ AdsSdkConfigLoad parseAdsSdkConfig(std::string_view jsonText, std::string_view s
   AdsJsonSection in(jsonText, sourceName, "sdk");
   AdsSdkConfig config;
   const auto& sdk = in.section();
-  in.rejectUnknownKeys(
-      sdk, "sdk",
-      {"adapters", "loadDelayMs", "fill", "unitFill", "reward", "autoCloseMs", "testUnits"});
+  in.rejectUnknownKeys(sdk, "sdk",
+                       {"adapters", "loadDelayMs", "fill", "unitFill", "reward", "autoCloseMs",
+                        "rewardedVideoMs", "testUnits"});
   if (in.ok() && sdk.contains("adapters")) readAdapters(in, sdk["adapters"], config.adapters);
   in.readInt(sdk, "sdk", "loadDelayMs", config.loadDelayMs, 0, AdsSdkConfig::kMaxMs);
   in.readBool(sdk, "sdk", "fill", config.fill);
@@ -92,6 +92,7 @@ AdsSdkConfigLoad parseAdsSdkConfig(std::string_view jsonText, std::string_view s
     }
   }
   in.readInt(sdk, "sdk", "autoCloseMs", config.autoCloseMs, 0, AdsSdkConfig::kMaxMs);
+  in.readInt(sdk, "sdk", "rewardedVideoMs", config.rewardedVideoMs, 0, AdsSdkConfig::kMaxMs);
   if (in.ok() && sdk.contains("testUnits")) {
     const auto& units = sdk["testUnits"];
     if (!units.is_object()) {

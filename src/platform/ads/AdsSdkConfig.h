@@ -38,6 +38,8 @@ struct AdsSdkConfig {
   double rewardAmount = 10.0;
   std::string rewardType = "coins";
   int autoCloseMs = 0;  // close a shown full-screen ad, watched to the end, after this; 0 = off
+  // How long the house rewarded video runs [0, kMaxMs]: closed sooner, it earns nothing.
+  int rewardedVideoMs = 15000;
   AdTestUnits testUnits;
 };
 

@@ -100,6 +100,10 @@ std::optional<InputButton> buttonForPad(PadButton b) {
   }
 }
 
+bool submits(Key k) { return k == Key::Enter || k == Key::Space; }
+
+bool submits(PadButton b) { return b == PadButton::South; }
+
 KeyMove moveForKey(Key k) {
   switch (k) {
     case Key::W:

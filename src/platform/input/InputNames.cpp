@@ -13,7 +13,7 @@ constexpr std::string_view kButtonNames[] = {
     "fire",     "aim",       "reload",  "jump",       "crouch",         "prone",   "sprint",
     "leanLeft", "leanRight", "grenade", "weaponNext", "weaponPrevious", "use",     "cameraToggle",
     "pause",    "healthKit", "weapon1", "weapon2",    "weapon3",        "weapon4", "weapon5",
-    "weapon6",  "weapon7",   "weapon8", "weapon9"};
+    "weapon6",  "weapon7",   "weapon8", "weapon9",    "submit"};
 static_assert(std::size(kButtonNames) == static_cast<std::size_t>(kInputButtonCount));
 }  // namespace
 

@@ -20,6 +20,7 @@ enum class InputButton : std::uint8_t {
   Fire, Aim, Reload, Jump, Crouch, Prone, Sprint, LeanLeft, LeanRight, Grenade,
   WeaponNext, WeaponPrevious, Use, CameraToggle, Pause, HealthKit,
   Weapon1, Weapon2, Weapon3, Weapon4, Weapon5, Weapon6, Weapon7, Weapon8, Weapon9,
+  Submit,  // presses the main button of a panel that is up (Enter, Space, the controller's A)
   Count
 };
 // clang-format on

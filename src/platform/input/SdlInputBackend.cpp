@@ -38,6 +38,7 @@ Key SdlInputBackend::keyFromScancode(int sc) {
     case SDL_SCANCODE_ESCAPE:
       return Key::Escape;
     case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
       return Key::Enter;
     case SDL_SCANCODE_TAB:
       return Key::Tab;

@@ -228,15 +228,19 @@ void TouchInput::releaseEverything() {
 
 std::array<bool, kInputButtonCount> TouchInput::sourcesHeld() const {
   std::array<bool, kInputButtonCount> held{};
-  for (std::size_t k = 0; k < keys_.size(); ++k)
-    if (keys_[k])
-      if (auto b = buttonForKey(static_cast<Key>(k))) held[index(*b)] = true;
+  for (std::size_t k = 0; k < keys_.size(); ++k) {
+    if (!keys_[k]) continue;
+    if (auto b = buttonForKey(static_cast<Key>(k))) held[index(*b)] = true;
+    if (submits(static_cast<Key>(k))) held[index(InputButton::Submit)] = true;
+  }
   for (std::size_t m = 0; m < mouse_.size(); ++m)
     if (mouse_[m])
       if (auto b = buttonForMouse(static_cast<MouseButton>(m))) held[index(*b)] = true;
-  for (std::size_t p = 0; p < pad_.size(); ++p)
-    if (pad_[p])
-      if (auto b = buttonForPad(static_cast<PadButton>(p))) held[index(*b)] = true;
+  for (std::size_t p = 0; p < pad_.size(); ++p) {
+    if (!pad_[p]) continue;
+    if (auto b = buttonForPad(static_cast<PadButton>(p))) held[index(*b)] = true;
+    if (submits(static_cast<PadButton>(p))) held[index(InputButton::Submit)] = true;
+  }
   if (rightTriggerDown_) held[index(InputButton::Fire)] = true;
   if (leftTriggerDown_) held[index(InputButton::Aim)] = true;
   if (controls_.enabled())
@@ -327,9 +331,10 @@ void TouchInput::setLookSensitivity(float stored) {
   } else if (!std::isfinite(stored) || stored < 0) {
     warn("look sensitivity " + std::to_string(stored) + " is not a speed; using 3 (default)");
     sensitivity_ = kDefaultSensitivity;
-  } else if (stored > kMaxSensitivity) {
-    warn("look sensitivity " + std::to_string(stored) + " is above 30; using 30");
-    sensitivity_ = kMaxSensitivity;
+  } else if (stored < kMinSensitivity || stored > kMaxSensitivity) {
+    sensitivity_ = std::clamp(stored, kMinSensitivity, kMaxSensitivity);
+    warn("look sensitivity " + std::to_string(stored) + " is outside the slider's 1 to 5; using " +
+         std::to_string(static_cast<int>(sensitivity_)));
   } else {
     sensitivity_ = stored;
   }

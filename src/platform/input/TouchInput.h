@@ -44,7 +44,10 @@ class TouchInput {
   using MessageSink = std::function<void(std::string_view)>;
 
   static constexpr float kDefaultSensitivity = 3.0f;  // the stored value that means 1x speed
-  static constexpr float kMaxSensitivity = 30.0f;
+  // The settings slider's range: a stored value outside it is brought back in, so a tiny one
+  // cannot leave the view unable to turn.
+  static constexpr float kMinSensitivity = 1.0f;
+  static constexpr float kMaxSensitivity = 5.0f;
   static constexpr std::size_t kMaxQueuedEvents = 4096;
   // Raw finger id the mouse uses when it stands in for a finger.
   static constexpr std::int64_t kMouseFinger = std::numeric_limits<std::int64_t>::min();
@@ -83,7 +86,7 @@ class TouchInput {
   // --- settings ---
   // The stored look sensitivity, where 3.0 is the default speed and the speed is linear in it.
   // 0 (never set) means the default; negative or non-finite values are reported and read as the
-  // default; values above kMaxSensitivity are reported and clamped.
+  // default; other values outside kMinSensitivity..kMaxSensitivity are reported and clamped.
   void setLookSensitivity(float stored);
   float lookSensitivity() const { return sensitivity_; }
   void setInvertY(bool on) { invertY_ = on; }

@@ -215,7 +215,9 @@ TEST_F(PlayerInputTest, StoredSensitivityAndInvertSetTheLookSpeed) {
     float yawPer10px, pitchSign;
   } cases[] = {
       {0.0f, 0, 2.0f, 1},  // a fresh store reads as the default
-      {3.0f, 0, 2.0f, 1}, {6.0f, 0, 4.0f, 1}, {1.5f, 0, 1.0f, 1}, {3.0f, 1, 2.0f, -1},
+      {3.0f, 0, 2.0f, 1},  {4.5f, 0, 3.0f, 1},       {1.5f, 0, 1.0f, 1},
+      {3.0f, 1, 2.0f, -1}, {0.001f, 0, 2.0f / 3, 1},  // below the slider: its lowest speed, not a view that
+                                                      // cannot turn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stored << " invert " << c.invert);

@@ -381,15 +381,32 @@ TEST(Director, HudStaysHiddenEveryFrameOnceTheLevelIsOver) {
   }
 }
 
-TEST(Director, LevelsOutsideTheTableSpawnNothingAndDoNotFail) {
-  for (int level : {-1, 30, 1000}) {
+TEST(Director, ALevelWithoutAScheduleOnItsMapSaysSoOnceAndSpawnsNothing) {
+  struct Case {
+    int level;
+    const char* director;
+    bool scheduled;
+  };
+  const Case cases[] = {
+      {5, "TrainScenemanager", true},    // its own map
+      {4, "TrainScenemanager", false},   // a hospital level on the train
+      {-1, "TrainScenemanager", false},  // outside the table
+      {30, "TrainScenemanager", false}, {1000, "HospitalSceneManager", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.director << " level " << c.level);
     LevelOptions o;
-    o.level = level;
-    o.director = "TrainScenemanager";
+    o.level = c.level;
+    o.director = c.director;
     LevelScene s(o);
     Timeline tl = run(s, 100);
-    EXPECT_TRUE(spawnJournal().empty()) << level;
-    EXPECT_EQ(tl.alert.size(), 2u) << "the standard path still runs, level " << level;
+    EXPECT_EQ(spawnJournal().empty(), !c.scheduled);
+    EXPECT_EQ(tl.alert.size(), 2u) << "the standard path still runs";
+    int said = 0;
+    for (const LogLine& l : s.lines)
+      said += l.text.find("no schedule for level " + std::to_string(c.level) + "; nothing spawns") !=
+              std::string::npos;
+    EXPECT_EQ(said, c.scheduled ? 0 : 1);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "MenuFixture.h"
 #include "game/menus/LevelSlection.h"
 #include "game/menus/SettingManager.h"
+#include "platform/input/TouchInput.h"
 #include "platform/l10n/LanguageService.h"
 #include "platform/l10n/LocalizedText.h"
 #include "platform/ui/Button.h"
@@ -166,6 +167,18 @@ TEST(MMScene, TheSettingsPanelStoresEveryChoiceAndSwitchesTheLanguage) {
   ASSERT_TRUE(m.press("Canvas/MainPanel/Settings"));
   pump(m.e);
   EXPECT_FLOAT_EQ(m.obj("Canvas/SettingsPanel/Sensitivity")->getComponent<Slider>()->value(), 4.0f);
+}
+
+TEST(MMScene, TheSensitivitySliderSpansTheRangeTheLookKeepsTo) {
+  RealMenu m;
+  m.load();
+  const Slider* s = m.obj("Canvas/SettingsPanel/Sensitivity")->getComponent<Slider>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->minValue, 1.0f);
+  EXPECT_EQ(s->maxValue, 5.0f);
+  // What the look reads from the store is kept to the same range.
+  EXPECT_EQ(TouchInput::kMinSensitivity, s->minValue);
+  EXPECT_EQ(TouchInput::kMaxSensitivity, s->maxValue);
 }
 
 TEST(MMScene, MenuButtonsReachTheirScreensAndTheExitConfirmation) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "MenuFixture.h"
 #include "game/menus/LoadingBarAnimation.h"
 
@@ -228,8 +230,11 @@ TEST(MainMenu, TheSplashInterstitialIsAskedForOnTheFirstPlayOfARunOnly) {
 
 struct LoadCase {
   int level;
-  const char* scene;  // nullptr: stays on the menu
+  int openLevels;
+  const char* scene;
+  int played;  // the level stored when the map loads
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << "level " << c.level << ", open " << c.openLevels; }
 
 class LoadingScreen : public testing::TestWithParam<LoadCase> {};
 
@@ -237,28 +242,33 @@ TEST_P(LoadingScreen, LoadsTheMapOfTheCurrentLevelOnceTheBarPassesPoint99) {
   const LoadCase& c = GetParam();
   MenuFixture f;
   f.e.prefs().setInt(keys::CurrentLevel, c.level);
+  f.e.prefs().setInt(keys::OpenLevels, c.openLevels);
   f.start();
   f.bar->setValue(0.99f);  // not past it yet
   f.e.step();
   EXPECT_EQ(f.e.activeSceneName(), "");
   f.bar->setValue(0.995f);
   f.e.stepFrames(3);
-  if (c.scene) {
-    EXPECT_EQ(f.e.activeSceneName(), c.scene);
-    EXPECT_EQ(f.e.log().count(std::string("Loading ") + c.scene), 1);
-  } else {
-    EXPECT_EQ(f.e.activeSceneName(), "");
-    EXPECT_NE(f.e.find("MainMenu"), nullptr);
-    EXPECT_EQ(f.e.log().count("MainMenuController: level " + std::to_string(c.level) +
-                              " has no map; staying on the loading screen"),
-              1);
-  }
+  EXPECT_EQ(f.e.activeSceneName(), c.scene);
+  EXPECT_EQ(f.e.log().count(std::string("Loading ") + c.scene), 1);
+  EXPECT_EQ(f.e.prefs().getInt(keys::CurrentLevel), c.played);
+  // A stored level outside the table is said once and replaced by the highest open level.
+  const bool outside = c.level < 0 || c.level > 29;
+  EXPECT_EQ(f.e.log().count("MainMenuController: stored level " + std::to_string(c.level) +
+                            " is outside 0 to 29; playing level " + std::to_string(c.played) +
+                            ", the highest open one"),
+            outside ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadingScreen,
-                         testing::Values(LoadCase{0, "Hospital Map"}, LoadCase{1, "Train Map"},
-                                         LoadCase{14, "City Night"}, LoadCase{27, "Industrial Map"},
-                                         LoadCase{-1, nullptr}, LoadCase{30, nullptr}));
+                         testing::Values(LoadCase{0, 0, "Hospital Map", 0}, LoadCase{1, 5, "Train Map", 1},
+                                         LoadCase{14, 20, "City Night", 14},
+                                         LoadCase{27, 27, "Industrial Map", 27},
+                                         LoadCase{-1, 0, "Hospital Map", 0},       // a fresh player
+                                         LoadCase{30, 30, "Train Map", 29},        // the campaign done
+                                         LoadCase{1000, 7, "Industrial Map", 7},   // damaged
+                                         LoadCase{INT_MIN, -4, "Hospital Map", 0}  // both damaged
+                                         ));
 
 TEST(LoadingBarAnimation, FillsOnUnscaledTimeOnlyWhileTheParameterIsSet) {
   Engine e;

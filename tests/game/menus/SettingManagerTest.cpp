@@ -7,7 +7,7 @@
 namespace ql::test {
 
 struct SettingsFixture {
-  Engine e{menuTestConfig()};
+  Engine e;
   GameObject& panel = inactiveObject(e, "Settings");
   SettingManager* s = panel.addComponent<SettingManager>();
   GameObject *musicOn, *musicOff, *soundOn, *soundOff, *low, *med, *high, *invertOn, *invertOff;
@@ -15,7 +15,7 @@ struct SettingsFixture {
   AudioSource* music;
   Slider* slider;
 
-  SettingsFixture() {
+  explicit SettingsFixture(EngineConfig config = menuTestConfig()) : e(std::move(config)) {
     auto face = [&](const char* n) { return &e.createObject(n); };
     musicOn = face("MusicOn");
     musicOff = face("MusicOff");
@@ -203,6 +203,36 @@ TEST(SettingManager, OneFrameAt2Point5CountsAndTheNextVisitRestoresTheStoredValu
   next.e.prefs().setInt(keys::FirstSensetivtity, f.firstSens());
   next.open();
   EXPECT_FLOAT_EQ(next.slider->value(), 4.25f);
+}
+
+// Counts the store's commits: each one is a transaction on the phone's storage.
+struct CountingBackend : PrefsBackend {
+  explicit CountingBackend(int& n) : commits(n) {}
+  std::vector<PrefRow> loadAll() override { return {}; }
+  bool commit(bool, const std::vector<PrefRow>&) override {
+    ++commits;
+    return true;
+  }
+  int& commits;
+};
+
+TEST(SettingManager, ASliderHeldOffThreeIsStoredOnceNotCommittedEveryFrame) {
+  int commits = 0;
+  EngineConfig c = menuTestConfig();
+  c.prefsBackend = std::make_unique<CountingBackend>(commits);
+  SettingsFixture f(std::move(c));
+  f.open();
+  f.slider->setValue(2.5f);
+  f.e.step();
+  EXPECT_EQ(f.firstSens(), 1);
+  EXPECT_FLOAT_EQ(f.e.prefs().getFloat(keys::Senstivity), 2.5f);
+  const int moved = commits;
+  f.e.stepFrames(120);
+  EXPECT_EQ(commits, moved) << "two seconds of an open panel with nothing changed write nothing";
+  f.slider->setValue(4.0f);
+  f.e.step();
+  EXPECT_EQ(commits, moved + 1) << "a move is stored at once";
+  EXPECT_FLOAT_EQ(f.e.prefs().getFloat(keys::Senstivity), 4.0f);
 }
 
 TEST(SettingManager, BeforeAnyMoveTheScenesValueOverwritesTheStoredOne) {

@@ -120,10 +120,12 @@ TEST_F(AxesTest, SensitivityScalesEveryLookSourceAndInvertFlipsY) {
     float scale;
     bool complains;
   };
+  // The settings slider runs from 1 to 5; a stored value beyond it is brought to its nearer end.
   const Case cases[] = {
-      {3.0f, false, 1.0f, false}, {6.0f, false, 2.0f, false}, {1.5f, false, 0.5f, false},
-      {3.0f, true, 1.0f, false},  {0.0f, false, 1.0f, false},  // never set: default
-      {-2.0f, false, 1.0f, true}, {nan, false, 1.0f, true},   {90.0f, false, 10.0f, true},
+      {3.0f, false, 1.0f, false},      {4.5f, false, 1.5f, false},     {1.5f, false, 0.5f, false},
+      {3.0f, true, 1.0f, false},       {0.0f, false, 1.0f, false},  // never set: default
+      {-2.0f, false, 1.0f, true},      {nan, false, 1.0f, true},       {90.0f, false, 5.0f / 3, true},
+      {0.001f, false, 1.0f / 3, true}, {1.0f, false, 1.0f / 3, false}, {5.0f, false, 5.0f / 3, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "stored " << c.stored << " invert " << c.invert);
