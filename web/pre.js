@@ -3,7 +3,7 @@
 // The page (index.html) may set Module.qlNotice(text) to show a line to the player.
 (function () {
   var SAVE = '/save';
-  var saving = false, again = false, timer = null, last = 0, told = false;
+  var saving = false, again = false, againNow = false, timer = null, last = 0, told = false;
   var MIN_GAP_MS = 250;  // at most four writes a second
 
   function notice(text) {
@@ -22,8 +22,9 @@
       saving = false;
       if (e) notice(describe(e));
       if (again) {
-        again = false;
-        Module.qlSaveStorage(false);
+        var now = againNow;
+        again = againNow = false;
+        Module.qlSaveStorage(now);
       }
     });
   }
@@ -39,7 +40,9 @@
   Module.qlSaveStorage = function (now) {
     if (Module.qlStorageProblem) return;
     if (saving) {
+      // Written after the one in flight; a page going away still wants it at once.
       again = true;
+      againNow = againNow || now;
       return;
     }
     var wait = MIN_GAP_MS - (Date.now() - last);

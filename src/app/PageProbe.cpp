@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/AdsOverlay.h"
 #include "app/WindowLoop.h"
 #include "game/level/GamePlayUIManager.h"
 #include "game/progress/PrefKeys.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/input/TouchInput.h"
@@ -36,13 +38,27 @@ std::string number(double v) {
   return buf;
 }
 
-// The widget's centre in the page's units (CSS pixels), where a finger would land on it.
-std::string widget(WindowLoop* window, const std::string& path) {
+constexpr const char* kAdClose = "Ad/Close";
+
+bool adUp(Engine& engine) {
+  const AdsSdk* sdk = engine.service<AdsSdk>();
+  return sdk && sdk->screen().fullScreen.has_value();
+}
+
+// The widget's centre in the page's units (CSS pixels), where a finger would land on it. A
+// full-screen advert's close control answers as "Ad/Close".
+std::string widget(Engine& engine, WindowLoop* window, const std::string& path) {
   if (!window) return "{\"found\":false}";
-  const float pw = static_cast<float>(window->scene().renderer().width());
-  const float ph = static_cast<float>(window->scene().renderer().height());
+  const int iw = window->scene().renderer().width(), ih = window->scene().renderer().height();
+  const float pw = static_cast<float>(iw), ph = static_cast<float>(ih);
   const float sx = pw > 0 ? static_cast<float>(window->window().width()) / pw : 1.0f;
   const float sy = ph > 0 ? static_cast<float>(window->window().height()) / ph : 1.0f;
+  if (path == kAdClose) {
+    if (!adUp(engine)) return "{\"found\":false}";
+    const ScreenRect r = AdsOverlay::closeRect(iw, ih);
+    return "{\"found\":true,\"x\":" + number((r.x + r.w / 2) * sx) + ",\"y\":" + number((r.y + r.h / 2) * sy) +
+           ",\"interactable\":true}";
+  }
   for (const UiNode& n : window->scene().ui().nodes()) {
     if (n.object->path() != path) continue;
     const float x = (n.windowRect.x + n.windowRect.w / 2) * sx,
@@ -54,8 +70,9 @@ std::string widget(WindowLoop* window, const std::string& path) {
 }
 
 // Every widget laid out in the last drawn frame that takes taps, by path.
-std::string widgets(WindowLoop* window) {
+std::string widgets(Engine& engine, WindowLoop* window) {
   std::string s = "[";
+  if (window && adUp(engine)) s += quoted(kAdClose);
   if (window)
     for (const UiNode& n : window->scene().ui().nodes()) {
       if (!n.interactable || !n.blocksRaycasts) continue;
@@ -104,9 +121,9 @@ std::string perf(const FrameTimes& t) {
 std::string probeGame(Engine& engine, WindowLoop* window, const FrameTimes& times,
                       const std::string& request) {
   if (request == "perf") return perf(times);
-  if (request.rfind("widget ", 0) == 0) return widget(window, request.substr(7));
+  if (request.rfind("widget ", 0) == 0) return widget(engine, window, request.substr(7));
   if (request == "state") return state(engine);
-  if (request == "widgets") return widgets(window);
+  if (request == "widgets") return widgets(engine, window);
   if (request.rfind("pref ", 0) == 0)
     return "{\"value\":" + std::to_string(engine.prefs().getInt(request.substr(5), -1)) + "}";
   return "{\"error\":\"unknown request\"}";

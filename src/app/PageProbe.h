@@ -1,7 +1,8 @@
 #pragma once
 // Answers an automated browser test's questions about the running game, as JSON, without
 // touching it: where a widget is (so the test can tap it with a finger), what is on screen, and a
-// stored value. Requests: "widget <object path>", "widgets" (the paths of all that take taps),
+// stored value. Requests: "widget <object path>" (a full-screen advert's close control is
+// "Ad/Close"), "widgets" (the paths of all that take taps),
 // "state", "pref <key>", "perf" (mean and worst turn over the last ones, in ms).
 #include <string>
 

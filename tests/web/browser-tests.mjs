@@ -6,7 +6,8 @@
 //   node tests/web/browser-tests.mjs --web build/web --native build/release/qline [--out build/web-test]
 //
 // Chromium comes from $CHROMIUM or the PATH; the native program from --native or $QL_NATIVE.
-// Prints "ok - name" or "not ok - name: reason" per test, a screenshot of each lands in --out.
+// Prints "ok - name" or "not ok - name: reason" per test, a screenshot of each lands in --out;
+// --only WORD runs the tests whose name or screenshot name has it.
 
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -192,11 +193,12 @@ class Game {
     this.errors = [];
     this.logs = [];  // standard output lines, in order
     this.cdp = null;
+    this.waitingFor = null;  // named in the message when the test runs out of time
     this.track(page);
   }
 
-  static async open(env, device, extra = {}) {
-    const context = await env.browser.newContext({ ...device, ...extra });
+  static async open(env, device) {
+    const context = await env.browser.newContext(device);
     const page = await context.newPage();
     return new Game(env, context, page);
   }
@@ -223,10 +225,16 @@ class Game {
     await this.started();
   }
 
-  // The program has called main and answers questions.
+  // The program has called main and answers questions; or the page has given up, and says why.
   async started() {
-    await this.page.waitForFunction(() => window.Module && Module.qlProbe && Module.qlProbe('state'), null,
-                                    { timeout: 90_000, polling: 50 });
+    await this.page.waitForFunction(() => (window.Module && Module.qlProbe && Module.qlProbe('state')) ||
+                                          !document.getElementById('fatal').hidden, null,
+                                    { timeout: 120_000, polling: 50 });
+    const fatal = await this.page.evaluate(() => {
+      const f = document.getElementById('fatal');
+      return f.hidden ? null : f.innerText.replace(/\s+/g, ' ').trim();
+    });
+    if (fatal) throw new Error(`the page stopped: ${fatal}`);
   }
 
   probe(request) {
@@ -238,12 +246,15 @@ class Game {
   }
 
   // Waits for fn() (run here, may be async) to return something truthy, and returns that.
-  async until(what, fn, timeoutMs = 30_000) {
-    const end = Date.now() + timeoutMs;
-    let last;
+  async until(what, fn, timeoutMs = 60_000) {
+    const end = Date.now() + timeoutMs, outer = this.waitingFor;
+    this.waitingFor = what;
     for (;;) {
-      last = await fn();
-      if (last) return last;
+      const got = await fn();
+      if (got) {
+        this.waitingFor = outer;
+        return got;
+      }
       if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
       await new Promise((r) => setTimeout(r, 50));
     }
@@ -294,7 +305,7 @@ class Game {
     await this.frames(2);
   }
 
-  async tapWidget(path, timeoutMs = 30_000) {
+  async tapWidget(path, timeoutMs = 60_000) {
     const w = await this.until(`widget ${path}`, async () => {
       const w = await this.widget(path);
       return w && w.interactable ? w : null;
@@ -320,33 +331,16 @@ class Game {
   }
 }
 
-// A full-screen ad covers the game with one flat colour and has its close box in the top-right
-// corner; a player looks for the box and taps it. Returns where the box is, or null.
-function adCloseBox(img) {
-  const band = pictureStats(img, { x: 0, y: 0, w: 0.7, h: 0.25 });
-  if (band.stddev > 1.5 || band.colours > 3) return null;
-  const x0 = Math.floor(img.width * 0.75), y1 = Math.floor(img.height * 0.3);
-  let minX = Infinity, minY = Infinity, maxX = -1, maxY = -1;
-  for (let y = 0; y < y1; ++y) {
-    for (let x = x0; x < img.width; ++x) {
-      const i = (y * img.width + x) * 4;
-      if (Math.min(img.px[i], img.px[i + 1], img.px[i + 2]) < 200) continue;
-      minX = Math.min(minX, x);
-      maxX = Math.max(maxX, x);
-      minY = Math.min(minY, y);
-      maxY = Math.max(maxY, y);
-    }
-  }
-  if (maxX < 0) return null;
-  return { x: (minX + maxX) / 2 / img.width, y: (minY + maxY) / 2 / img.height };
+// A full-screen ad takes every tap until its close control (top right) is tapped.
+async function adCloseBox(game) {
+  return game.widget('Ad/Close');
 }
 
 async function closeAdIfShown(game) {
-  const box = adCloseBox(await game.picture());
+  const box = await adCloseBox(game);
   if (!box) return false;
-  const vp = game.page.viewportSize();  // the picture is of the whole page
-  await game.tap(box.x * vp.width, box.y * vp.height);
-  await game.until('the ad to close', async () => !adCloseBox(await game.picture()), 15_000);
+  await game.tap(box.x, box.y);
+  await game.until('the ad to close', async () => !(await adCloseBox(game)));
   return true;
 }
 
@@ -389,13 +383,31 @@ function storedFingerprint(page) {
   });
 }
 
+// The writes are coalesced to a few a second: quiet for longer than that gap means done.
+async function settledFingerprint(game) {
+  let a = await storedFingerprint(game.page);
+  return game.until('IndexedDB to settle', async () => {
+    await new Promise((r) => setTimeout(r, 400));
+    const b = await storedFingerprint(game.page);
+    if (a === b) return { fingerprint: b };
+    a = b;
+    return null;
+  }).then((r) => r.fingerprint);
+}
+
+// Never rejects: it runs beside the page's run and is looked at only after that.
 function runNative(binary, args, dataDir) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(binary, [...args, '--data-dir', dataDir], { stdio: ['ignore', 'pipe', 'pipe'] });
-    let out = '', err = '';
+  return new Promise((resolve) => {
+    let out = '', err = '', child;
+    try {
+      child = spawn(binary, [...args, '--data-dir', dataDir], { stdio: ['ignore', 'pipe', 'pipe'] });
+    } catch (e) {
+      resolve({ code: null, out, err: String(e.message || e) });
+      return;
+    }
     child.stdout.on('data', (d) => (out += d));
     child.stderr.on('data', (d) => (err += d));
-    child.on('error', reject);
+    child.on('error', (e) => resolve({ code: null, out, err: err + String(e.message || e) }));
     child.on('close', (code) => resolve({ code, out, err }));
   });
 }
@@ -405,9 +417,11 @@ const angleDiff = (a, b) => ((((b - a) % 360) + 540) % 360) - 180;
 
 // ---- The tests.
 const tests = [];
-const test = (name, timeoutMs, fn) => tests.push({ name, timeoutMs, fn });
+// Each gets minutes where it needs seconds here: CI's machine may be a few times slower, and
+// software WebGL slows with it.
+const test = (name, shot, timeoutMs, fn) => tests.push({ name, shot, timeoutMs, fn });
 
-test('the page loads without errors and draws the main menu on a desktop screen', 90_000, async (env, use) => {
+test('the page loads without errors and draws the main menu on a desktop screen', 'menu', 180_000, async (env, use) => {
   const game = use(await Game.open(env, DESKTOP));
   await game.goto();
   // The menu is up once its Play button has been laid out in a drawn frame, and the loading
@@ -427,7 +441,7 @@ test('the page loads without errors and draws the main menu on a desktop screen'
   game.checkErrors();
 });
 
-test('a finger takes a new player from the language panel through the briefing into play', 180_000, async (env, use) => {
+test('a finger takes a new player from the language panel through the briefing into play', 'first-play', 480_000, async (env, use) => {
   const game = use(await Game.open(env, PHONE));
   await game.goto();
   // Every frame's state, from the page's side, so the level's very first frame is seen.
@@ -443,44 +457,45 @@ test('a finger takes a new player from the language panel through the briefing i
   await game.tapWidget('Canvas/LanguagePanel/Ok');
   await game.until('the language panel to close', async () => !(await game.widget('Canvas/LanguagePanel/Ok')));
   await game.tapWidget('Canvas/MainPanel/Play');
-  const first = await game.until('the level', () => game.page.evaluate(() => window.firstLevelFrame), 60_000);
+  const first = await game.until('the level', () => game.page.evaluate(() => window.firstLevelFrame), 120_000);
   if (!first.touchControls) throw new Error('the touch controls were off in the level\'s first frame');
   if (first.level !== 0) throw new Error(`a new game started level ${first.level}, not 0`);
 
   // The briefing: an interstitial may cover the level's start; then each mission text has its
   // continue button, and the panel goes away after the last.
+  await closeAdIfShown(game);
   let presses = 0;
   while (await game.widgetShown('HUD/Objective')) {
     if (presses >= 6) throw new Error('the briefing did not end after 6 presses of its continue button');
-    if (await closeAdIfShown(game)) continue;
-    const cont = await game.widget('HUD/Objective/Continue');
-    if (!cont || !cont.interactable) {
-      await game.frames(3);
-      continue;
-    }
+    const cont = await game.until('the briefing\'s continue button', async () => {
+      const w = await game.widget('HUD/Objective/Continue');
+      return (w && w.interactable && w) || !(await game.widgetShown('HUD/Objective'));
+    }, 180_000);
+    if (cont === true) break;
     await game.tap(cont.x, cont.y);
     ++presses;
-    await game.until('the continue button to go', async () => !(await game.widget('HUD/Objective/Continue')), 10_000)
-      .catch(() => {});  // an ad shown late may have taken the tap; the loop looks again
+    const gone = await game.until('the continue button to go', async () => !(await game.widget('HUD/Objective/Continue')),
+                                  20_000).catch(() => false);
+    if (!gone) await closeAdIfShown(game);  // an ad shown late takes every tap
   }
   if (presses === 0) throw new Error('the briefing was never shown');
 
   if (!(await game.widgetShown('HUD/PlayerUI/Controls/Pause'))) throw new Error('the HUD\'s controls are not shown');
   const a = await game.state();
-  await game.until('game time to pass', async () => (await game.state()).time > a.time + 0.3, 10_000);
+  await game.until('game time to pass', async () => (await game.state()).time > a.time + 0.3);
   const b = await game.state();
   if (!b.inLevel || !b.touchControls || !(b.timeScale > 0) || b.scene === 'MM')
     throw new Error(`not playing: ${JSON.stringify(b)}`);
   game.checkErrors();
 });
 
-test('two fingers at once walk forward with the stick and turn the view', 120_000, async (env, use) => {
+test('two thumbs at once walk forward with the stick and turn the view, and each lets go on its own', 'two-thumbs', 300_000, async (env, use) => {
   const game = use(await Game.open(env, PHONE));
   await game.goto('?level=1');
   const before = await game.until('the level to play', async () => {
     const s = await game.state();
     return s.inLevel && s.timeScale > 0 && s.camera && (await game.widgetShown('HUD/PlayerUI/Controls/Pause')) && s;
-  }, 60_000);
+  }, 120_000);
   if (!before.touchControls) throw new Error('no touch controls before the first touch');
   // Wait for the player to settle on the ground before measuring.
   await game.until('the camera to settle', async () => {
@@ -488,46 +503,58 @@ test('two fingers at once walk forward with the stick and turn the view', 120_00
     await game.frames(5);
     const s2 = await game.state();
     return near(s1.camera, s2.camera) < 0.01 && Math.abs(s1.camera.y - s2.camera.y) < 0.01;
-  }, 20_000);
+  });
   const start = await game.state();
 
   const o = await game.canvasOrigin();
   const stick = { id: 1, x: o.x + o.w * 0.2, y: o.y + o.h * 0.62 };  // left thumb, low on the screen
   const look = { id: 2, x: o.x + o.w * 0.6, y: o.y + o.h * 0.42 };   // right thumb, clear of the buttons
-  const at = (f, dx, dy) => ({ id: f.id, x: f.x + dx, y: f.y + dy });
+  const t0 = start.time;
+  // The stick goes up (forward) in the first quarter second and is held there, wobbling by a
+  // pixel so that every move event carries it; the look thumb sweeps right all the while.
+  const stickAt = (t, n) => ({ ...stick, y: stick.y - o.h * 0.2 * Math.min(1, (t - t0) * 4) + (n % 2) });
+  const lookAt = (t) => ({ ...look, x: look.x + o.w * 0.06 * Math.min(3, t - t0) });
+  // Chromium hands touch moves to the page once a frame, so each one is a step of the game.
+  const hold = async (seconds, minMoves, fingers) => {
+    const from = (await game.state()).time;
+    let t = from, n = 0;
+    while (t - from < seconds || n < minMoves) {
+      await game.touch('touchMove', fingers(t, n));
+      t = (await game.state()).time;
+      if (++n > 2000) throw new Error('game time is not advancing');
+    }
+    return { moves: n, seconds: t - from };
+  };
+
   await game.touch('touchStart', [stick]);
   await game.frames(2);
   await game.touch('touchStart', [stick, look]);
-  const t0 = (await game.state()).time;
-  let moves = 0, t = t0;
-  while (t - t0 < 1.0 || moves < 10) {
-    await game.frames(1);
-    t = (await game.state()).time;
-    const k = Math.min(1, (t - t0) / 1.0);
-    // The stick goes up (forward) in the first quarter and is held there, wobbling by a pixel
-    // so that every move event carries it; the look thumb sweeps right all the while.
-    const up = -o.h * 0.2 * Math.min(1, k * 4) + (moves % 2);
-    await game.touch('touchMove', [at(stick, 0, up), at(look, o.w * 0.25 * k, 0)]);
-    ++moves;
-    if (moves > 2000) throw new Error('game time is not advancing');
-  }
-  await game.touch('touchEnd', []);
-  await game.frames(3);
+  const both = await hold(1.0, 8, (t, n) => [stickAt(t, n), lookAt(t)]);
+  const mid = await game.state();
+  // The left thumb lets go (Chromium lifts exactly the points a touchEnd lists); the right one
+  // goes on turning the view by itself.
+  await game.touch('touchEnd', [stickAt(mid.time, both.moves)]);
+  await game.frames(4);  // the walk may ease out over a few frames
+  const eased = await game.state();
+  await hold(0.5, 5, (t) => [lookAt(t)]);
   const end = await game.state();
+  await game.touch('touchEnd', []);
 
   const yaw = start.camera.yaw * Math.PI / 180;
-  const forward = (end.camera.x - start.camera.x) * Math.sin(yaw) + (end.camera.z - start.camera.z) * Math.cos(yaw);
-  const turned = angleDiff(start.camera.yaw, end.camera.yaw);
-  const moved = near(start.camera, end.camera);
-  const report = `moved ${moved.toFixed(2)} m (${forward.toFixed(2)} m forward), turned ${turned.toFixed(1)} deg, ` +
-                 `${moves} moves over ${(t - t0).toFixed(2)} s of game time`;
+  const forward = (mid.camera.x - start.camera.x) * Math.sin(yaw) + (mid.camera.z - start.camera.z) * Math.cos(yaw);
+  const turned = angleDiff(start.camera.yaw, mid.camera.yaw);
+  const report = `with both thumbs ${forward.toFixed(2)} m forward and ${turned.toFixed(1)} deg right ` +
+                 `(${both.moves} moves over ${both.seconds.toFixed(2)} s of game time); with the right one alone ` +
+                 `${near(eased.camera, end.camera).toFixed(2)} m and ${angleDiff(eased.camera.yaw, end.camera.yaw).toFixed(1)} deg`;
   if (!(forward > 1.0)) throw new Error(`the stick did not walk forward: ${report}`);
   if (!(turned > 10)) throw new Error(`dragging right did not turn right: ${report}`);
+  if (!(near(eased.camera, end.camera) < 0.2)) throw new Error(`the walk went on after the stick's thumb let go: ${report}`);
+  if (!(angleDiff(eased.camera.yaw, end.camera.yaw) > 5)) throw new Error(`the look thumb alone did not turn the view: ${report}`);
   game.checkErrors();
   return report;
 });
 
-test('the bot\'s run in the page gives the same result line as the native program', 300_000, async (env, use) => {
+test('the bot\'s run in the page gives the same result line as the native program', 'bot-run', 360_000, async (env, use) => {
   if (!env.native) throw new Error('no native program: pass --native PATH or set QL_NATIVE');
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qline-native-'));
   const native = runNative(env.native, ['--headless', '--level', '4', '--bot', '--seed', '1'], dataDir);
@@ -535,9 +562,9 @@ test('the bot\'s run in the page gives the same result line as the native progra
     const game = use(await Game.open(env, DESKTOP));
     await game.page.goto(env.base + 'index.html?level=4&bot=1&seed=1');
     const line = await game.until('the RESULT line', async () => game.logs.find((l) => l.startsWith('RESULT ')),
-                                  280_000);
+                                  300_000);
     const ended = await game.until('the page to show the run is over', () => game.page.evaluate(() =>
-      !document.getElementById('ended').hidden && { code: document.getElementById('endedCode').hidden ? 0 : document.getElementById('endedCode').textContent }), 30_000);
+      !document.getElementById('ended').hidden && { code: document.getElementById('endedCode').hidden ? 0 : document.getElementById('endedCode').textContent }));
     const n = await native;
     const nativeLine = n.out.split('\n').find((l) => l.startsWith('RESULT '));
     if (n.code !== 0 || !nativeLine) throw new Error(`the native run failed (exit ${n.code}): ${n.err.slice(-400)}`);
@@ -547,25 +574,26 @@ test('the bot\'s run in the page gives the same result line as the native progra
     game.checkErrors();
     return line;
   } finally {
-    await native.catch(() => {});
+    await native;
     fs.rmSync(dataDir, { recursive: true, force: true });
   }
 });
 
-test('saved progress survives reloads, also right after the page is hidden', 150_000, async (env, use) => {
+test('saved progress survives reloads, also right after the page is hidden', 'saved-progress', 300_000, async (env, use) => {
   const LANGUAGE = 'l10n.language', SPANISH = 1, FRENCH = 2, RUSSIAN = 3;
   const game = use(await Game.open(env, PHONE));
   await game.goto();
   const pref = async (k) => (await game.probe('pref ' + k)).value;
   if ((await pref(LANGUAGE)) === SPANISH) throw new Error('a fresh start already has Spanish chosen');
-  const stored = await storedFingerprint(game.page);
+  // What the start wrote must be done before the choice, so that a change is the choice's.
+  const stored = await settledFingerprint(game);
   await game.tapWidget('Canvas/LanguagePanel/Lang_es');
   await game.tapWidget('Canvas/LanguagePanel/Ok');
-  await game.until('the choice in the store', async () => (await pref(LANGUAGE)) === SPANISH, 10_000);
-  await game.until('the write to IndexedDB', async () => (await storedFingerprint(game.page)) !== stored, 20_000);
+  await game.until('the choice in the store', async () => (await pref(LANGUAGE)) === SPANISH);
+  await game.until('the write to IndexedDB', async () => (await settledFingerprint(game)) !== stored);
 
   const drawnMenu = async () => {
-    await game.until('the menu', () => game.widget('Canvas/MainPanel/Play'), 60_000);
+    await game.until('the menu', () => game.widget('Canvas/MainPanel/Play'), 120_000);
     await game.frames(10);
   };
   await game.reload();
@@ -573,13 +601,20 @@ test('saved progress survives reloads, also right after the page is hidden', 150
   if (await game.widget('Canvas/LanguagePanel/Ok')) throw new Error('the language panel came back after a reload');
   if ((await pref(LANGUAGE)) !== SPANISH) throw new Error(`after a reload the language is ${await pref(LANGUAGE)}, not Spanish`);
 
-  // Two choices in quick succession: the second lands inside the store's write-coalescing gap,
-  // so only the page-hidden path can carry it to storage before the reload.
+  // Two choices one frame apart: one thumb on Russian, the other on French, lifted one after the
+  // other. The second lands inside the store's quarter-second write-coalescing gap, so only the
+  // page-hidden path can carry it to storage before the page goes.
   await game.tapWidget('Canvas/MainPanel/Settings');
-  await game.tapWidget('Canvas/SettingsPanel/Language/Lang_ru');
-  await game.until('Russian in the store', async () => (await pref(LANGUAGE)) === RUSSIAN, 10_000);
-  await game.tapWidget('Canvas/SettingsPanel/Language/Lang_fr');
-  await game.until('French in the store', async () => (await pref(LANGUAGE)) === FRENCH, 10_000);
+  const ru = await game.until('the settings panel', () => game.widget('Canvas/SettingsPanel/Language/Lang_ru'));
+  const fr = await game.until('the settings panel', () => game.widget('Canvas/SettingsPanel/Language/Lang_fr'));
+  const a = { id: 1, x: ru.x, y: ru.y }, b = { id: 2, x: fr.x, y: fr.y };
+  await game.touch('touchStart', [a]);
+  await game.touch('touchStart', [a, b]);
+  await game.frames(3);
+  await game.touch('touchEnd', [a]);  // the first thumb lifts (Chromium lifts just the points listed)
+  await game.until('Russian in the store', async () => (await pref(LANGUAGE)) === RUSSIAN);
+  await game.touch('touchEnd', []);
+  await game.until('French in the store', async () => (await pref(LANGUAGE)) === FRENCH);
   await hidePage(game.page);
   await game.reload();
   await drawnMenu();
@@ -588,18 +623,18 @@ test('saved progress survives reloads, also right after the page is hidden', 150
   game.checkErrors();
 });
 
-test('a second visit starts offline from the service worker\'s copy', 150_000, async (env, use) => {
+test('a second visit starts offline from the service worker\'s copy', 'offline', 300_000, async (env, use) => {
   const game = use(await Game.open(env, DESKTOP));
   await game.goto();
   await game.until('the service worker to control the page and hold the build', () => game.page.evaluate(async () => {
     if (!navigator.serviceWorker.controller) return false;
     for (const k of await caches.keys()) if (await (await caches.open(k)).match('qline.wasm')) return true;
     return false;
-  }), 90_000);
+  }), 120_000);
   await game.context.setOffline(true);
   const before = env.served.length;
   await game.reload();
-  await game.until('the menu', () => game.widget('Canvas/MainPanel/Play'), 60_000);
+  await game.until('the menu', () => game.widget('Canvas/MainPanel/Play'), 120_000);
   await game.frames(5);
   const s = await game.state();
   if (s.scene !== 'MM') throw new Error(`offline, the scene is ${s.scene}`);
@@ -622,10 +657,10 @@ async function main() {
     browser = await chromium.launch({ executablePath: findChromium(), args: CHROMIUM_ARGS });
     const env = { browser, base, served, native: opt.native };
     for (const [i, t] of tests.entries()) {
-      if (opt.only && !t.name.includes(opt.only)) continue;
+      if (opt.only && !t.name.includes(opt.only) && t.shot !== opt.only) continue;
       const games = [];
       const use = (g) => (games.push(g), g);
-      const shot = path.join(opt.out, `${String(i + 1).padStart(2, '0')}-${t.name.replace(/[^a-z0-9]+/gi, '-').replace(/^-|-$/g, '').toLowerCase()}.png`);
+      const shot = path.join(opt.out, `${i + 1}-${t.shot}.png`);
       const started = Date.now();
       let timer;
       try {
@@ -633,7 +668,12 @@ async function main() {
         run.catch(() => {});  // after a timeout it fails again as its context closes
         const note = await Promise.race([
           run,
-          new Promise((_, no) => { timer = setTimeout(() => no(new Error(`timed out after ${t.timeoutMs / 1000} s`)), t.timeoutMs); }),
+          new Promise((_, no) => {
+            timer = setTimeout(() => {
+              const waits = games.map((g) => g.waitingFor).filter(Boolean);
+              no(new Error(`timed out after ${t.timeoutMs / 1000} s${waits.length ? ` waiting for ${waits.join(', ')}` : ''}`));
+            }, t.timeoutMs);
+          }),
         ]);
         ++passed;
         console.log(`ok - ${t.name} (${((Date.now() - started) / 1000).toFixed(1)} s)${note ? `: ${note}` : ''}`);
