@@ -56,8 +56,8 @@ std::string widget(Engine& engine, WindowLoop* window, const std::string& path) 
   if (path == kAdClose) {
     if (!adUp(engine)) return "{\"found\":false}";
     const ScreenRect r = AdsOverlay::closeRect(iw, ih);
-    return "{\"found\":true,\"x\":" + number((r.x + r.w / 2) * sx) + ",\"y\":" + number((r.y + r.h / 2) * sy) +
-           ",\"interactable\":true}";
+    return "{\"found\":true,\"x\":" + number((r.x + r.w / 2) * sx) +
+           ",\"y\":" + number((r.y + r.h / 2) * sy) + ",\"interactable\":true}";
   }
   for (const UiNode& n : window->scene().ui().nodes()) {
     if (n.object->path() != path) continue;

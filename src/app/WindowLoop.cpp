@@ -237,8 +237,15 @@ bool WindowLoop::wantsMouseCaptured() const {
 
 void WindowLoop::updateMouseCapture() {
   const bool want = wantsMouseCaptured();
+  // A browser takes Esc for itself: it ends the pointer lock and the page never sees the key.
+  // Losing the lock the game still wants is that Esc, and pauses the level as Esc does.
+  if (browser::inBrowser()) {
+    const bool locked = browser::pointerLocked();
+    if (pointerLockSeen_ && !locked && want && window_->mouseCaptured()) pauseLevel(engine_, true);
+    pointerLockSeen_ = locked;
+  }
   // Some drivers (offscreen) have no relative mode; the mouse then simply stays free.
-  if (want != window_->mouseCaptured()) window_->setMouseCaptured(want);
+  if (wantsMouseCaptured() != window_->mouseCaptured()) window_->setMouseCaptured(wantsMouseCaptured());
 }
 
 bool WindowLoop::adCovers() const {

@@ -623,6 +623,30 @@ test('saved progress survives reloads, also right after the page is hidden', 'sa
   game.checkErrors();
 });
 
+test('on a desktop the mouse takes the pointer in a level, and the browser\'s Esc (the lock let go) pauses it', 'pointer-lock', 240_000, async (env, use) => {
+  const game = use(await Game.open(env, DESKTOP));
+  await game.goto('?level=1');
+  await game.until('the level to play', async () => {
+    const s = await game.state();
+    return s.inLevel && s.timeScale > 0 && (await game.widgetShown('HUD/PlayerUI/Controls/Pause'));
+  }, 120_000);
+  const o = await game.canvasOrigin();
+  await game.page.mouse.click(o.x + o.w / 2, o.y + o.h / 2);
+  await game.until('the pointer lock', () => game.page.evaluate(() => !!document.pointerLockElement));
+  await game.frames(5);  // played a moment with the pointer held
+  const playing = await game.state();
+  if (playing.timeScale <= 0) throw new Error('the click paused the level');
+  // Esc in a browser only ends the lock: the page never sees the key.
+  await game.page.evaluate(() => document.exitPointerLock());
+  // Its own pause panel, within a few frames (not a death's fail panel some time later).
+  await game.until('the pause panel', async () => (await game.state()).timeScale === 0 &&
+    (await game.widgetShown('HUD/Pause/Resume')), 10_000).catch(async (e) => {
+    throw new Error(`${e.message}; the game: ${JSON.stringify(await game.state())}`);
+  });
+  if (await game.page.evaluate(() => !!document.pointerLockElement)) throw new Error('the pointer is still held');
+  game.checkErrors();
+});
+
 test('a second visit starts offline from the service worker\'s copy', 'offline', 300_000, async (env, use) => {
   const game = use(await Game.open(env, DESKTOP));
   await game.goto();

@@ -36,6 +36,7 @@ EM_JS(void, ql_announce_end, (int code), {
 EM_JS(int, ql_touch_screen, (), {
   return (typeof matchMedia == "function" && matchMedia("(pointer: coarse)").matches) ? 1 : 0;
 });
+EM_JS(int, ql_pointer_locked, (), { return document.pointerLockElement ? 1 : 0; });
 EM_JS(int, ql_page_width, (), { return window.innerWidth | 0; });
 EM_JS(int, ql_page_height, (), { return window.innerHeight | 0; });
 // clang-format on
@@ -142,6 +143,14 @@ void setProbe(std::function<std::string(const std::string&)> probe) { visibility
 bool touchScreen() {
 #ifdef __EMSCRIPTEN__
   return ql_touch_screen() != 0;
+#else
+  return false;
+#endif
+}
+
+bool pointerLocked() {
+#ifdef __EMSCRIPTEN__
+  return ql_pointer_locked() != 0;
 #else
   return false;
 #endif

@@ -41,6 +41,9 @@ void setProbe(std::function<std::string(const std::string&)> probe);
 // The page's main pointer is a finger (a phone or tablet); false on the desktop.
 bool touchScreen();
 
+// The page holds the mouse pointer (pointer lock); false on the desktop.
+bool pointerLocked();
+
 // The density of the screen's pixels, and the page's size in CSS pixels (1 and 0 x 0 on the
 // desktop).
 double devicePixelRatio();
