@@ -44,7 +44,7 @@ void GrenadeProjectile::Explode() {
   if (Effects* fx = Effects::find(engine())) {
     // The fireball and its smoke grow with the blast's reach (6 m is the usual grenade).
     const float size = clampf(radius / 6.0f, 0.5f, 2.0f);
-    fx->spawn(EffectKind::GrenadeBlast, c, Vec3::up(), size);
+    fx->spawn(EffectKind::GrenadeBlast, c + Vec3{0, 0.4f * size, 0}, Vec3::up(), size);
     fx->spawn(EffectKind::Dust, c, Vec3::up(), 2.5f * size);
   }
   blast(engine(), c, radius, damage, force, attacker.get());

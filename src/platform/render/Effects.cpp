@@ -22,7 +22,8 @@ struct Recipe {
 };
 
 // Tuned by eye at 1280x720: a flash reads for two or three frames, sparks fly and fall, blood
-// hangs a little, a blast is a fireball over slower smoke.
+// sprays back towards the shooter and hangs a little, a blast is a fireball rising off the ground
+// over slower smoke.
 Recipe recipe(EffectKind k) {
   switch (k) {
     case EffectKind::MuzzleFlash:
@@ -33,10 +34,10 @@ Recipe recipe(EffectKind k) {
               9.8f, 1,    true};
     case EffectKind::BloodPuff:
       return {
-          14, 0.6f, 2.2f, 0.7f, 0.3f, 0.6f, 0.08f, 0.22f, {0.55f, 0.02f, 0.02f, 0.95f}, {0.3f, 0.0f, 0.0f, 0},
-          4,  2,    false};
+          18,   0.8f, 3.0f, 0.6f, 0.35f, 0.7f, 0.12f, 0.3f, {0.7f, 0.03f, 0.03f, 1}, {0.35f, 0.0f, 0.0f, 0},
+          4.5f, 2,    false};
     case EffectKind::GrenadeBlast:
-      return {40, 2.0f, 9.0f, 1.0f, 0.4f, 0.9f, 0.9f, 2.2f, {1, 0.75f, 0.3f, 1}, {0.25f, 0.22f, 0.2f, 0},
+      return {48, 2.5f, 10.0f, 0.75f, 0.45f, 1.0f, 1.2f, 3.0f, {1, 0.78f, 0.32f, 1}, {0.25f, 0.22f, 0.2f, 0},
               -1, 2.5f, true};
     case EffectKind::Dust:
       return {
@@ -122,10 +123,10 @@ void Effects::glowFor(const Spawn& s, float scale) {
   // A flash lights the gun, the hands and the wall ahead for two or three frames; a blast lights
   // the street around it for a third of a second.
   const bool flash = s.kind == EffectKind::MuzzleFlash;
-  Glow g{s.position + (flash ? s.direction.normalized() * 0.3f : Vec3{0, 0.5f, 0}) * scale,
+  Glow g{s.position + (flash ? s.direction.normalized() * 0.3f : Vec3{0, 1.5f, 0}) * scale,
          flash ? Color{1, 0.72f, 0.35f, 1} : Color{1, 0.6f, 0.25f, 1},
-         flash ? 2.5f : 4.0f,
-         (flash ? 6.0f : 14.0f) * scale,
+         flash ? 2.5f : 6.0f,
+         (flash ? 6.0f : 16.0f) * scale,
          0,
          flash ? 0.06f : 0.35f};
   if (!finite(g.position)) g.position = s.position;

@@ -95,7 +95,11 @@ TEST_F(ShotEffectsTest, AGrenadeExplodesInABlastWhereItLies) {
   nade->Explode();
   auto blasts = queued(EffectKind::GrenadeBlast);
   ASSERT_EQ(blasts.size(), 1u);
-  expectNear(blasts[0].position, {3, 0.1f, 7}, "the blast");
+  // Over the spot where it lies, lifted off the ground no more than half a metre.
+  EXPECT_NEAR(blasts[0].position.x, 3, 0.01f);
+  EXPECT_NEAR(blasts[0].position.z, 7, 0.01f);
+  EXPECT_GE(blasts[0].position.y, 0.1f);
+  EXPECT_LE(blasts[0].position.y, 0.6f);
   nade->Explode();  // a grenade goes off once
   EXPECT_EQ(queued(EffectKind::GrenadeBlast).size(), 1u);
 }
