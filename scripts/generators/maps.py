@@ -266,6 +266,11 @@ def image(color, sprite=None):
     return i
 
 
+def quiet_group(alpha=0.0):
+    """A fader for a widget that shows something and never takes a tap."""
+    return {"type": "CanvasGroup", "alpha": alpha, "interactable": False, "blocksRaycasts": False}
+
+
 def button(name, rect, label, method, color="#8c1c13", arg=None, interactable=None, size=44):
     click = {"target": ".", "method": method}
     if arg is not None:
@@ -308,6 +313,9 @@ def hud_template():
         ui("Left", center_rt((-20, 0), (18, 4)), [image("#ffffffd0")]),
         ui("Right", center_rt((20, 0), (18, 4)), [image("#ffffffd0")]),
         ui("Dot", center_rt((0, 0), (4, 4)), [image("#ff3b30")]),
+        # Hit markers: hidden until the player's shot lands (HitMarker fades them).
+        ui("HitMarker", center_rt((0, 0), (84, 84)), [image("#ffffff", "hit_marker"), quiet_group()]),
+        ui("HeadMarker", center_rt((0, 0), (112, 112)), [image("#ff3b30", "hit_marker_head"), quiet_group()]),
     ])
     top_left = (0, 1)
     hit_points = ui("HitPoints", rt(top_left, top_left, (40, -40), (420, 70), (0, 1)), [image("#00000080")], [
@@ -404,11 +412,14 @@ def hud_template():
         "Ammo_text": "PlayerUI/Ammo", "ShadoAmmo_text": "PlayerUI/AmmoShadow",
     }
     indicators = {"type": "DISystem", "indicatorPrefab": "@HudDamageIndicator", "holder": "PlayerUI/Indicators"}
+    hit_marker = {"type": "HitMarker", "bodyMarker": "PlayerUI/Crosshair/HitMarker",
+                  "headMarker": "PlayerUI/Crosshair/HeadMarker", "sounds": "."}
+    hit_sounds = {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0.0}
     readout = {"type": "HudReadout", "hitPoints": "PlayerUI/HitPoints/Value", "hitPointsBar": "PlayerUI/HitPoints/Bar",
                "ammo": "PlayerUI/Ammo", "ammoShadow": "PlayerUI/AmmoShadow", "kills": "PlayerUI/Kills/Value"}
     # Children draw in order: the play HUD first, the briefing and the panels over it.
     root = obj("HUD", comps=[{"type": "RectTransform", "sizeDelta": [1920, 1080]}, ui_manager, level_handler,
-                             indicators, readout, {"type": "LevelShortcuts"}],
+                             indicators, readout, hit_sounds, hit_marker, {"type": "LevelShortcuts"}],
                children=[player_ui, alert, objective, pause, complete, fail, rate])
     return root
 

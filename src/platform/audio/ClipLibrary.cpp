@@ -27,6 +27,8 @@ enum class Recipe {
   Death,
   Footstep,
   Headshot,
+  FleshHit,
+  Kill,
   Tap,
   Music
 };
@@ -62,6 +64,8 @@ const std::vector<Entry>& catalogue() {
     for (const auto& [prefix, recipe, count] : variants)
       for (int i = 1; i <= count; ++i) e.push_back({prefix + std::to_string(i), recipe});
     e.push_back({"headshot", Recipe::Headshot});
+    e.push_back({"hit_flesh", Recipe::FleshHit});
+    e.push_back({"kill_confirm", Recipe::Kill});
     e.push_back({"button_tap", Recipe::Tap});
     e.push_back({"music_menu", Recipe::Music, static_cast<int>(MusicTheme::Menu), 1});
     const std::pair<const char*, MusicTheme> maps[] = {{"hospital", MusicTheme::Hospital},
@@ -107,6 +111,10 @@ std::vector<float> make(const Entry& e) {
       return sfx.footstep(seed);
     case Recipe::Headshot:
       return sfx.headshot(seed);
+    case Recipe::FleshHit:
+      return sfx.fleshHit(seed);
+    case Recipe::Kill:
+      return sfx.killConfirm(seed);
     case Recipe::Tap:
       return sfx.buttonTap(seed);
     case Recipe::Music:

@@ -345,6 +345,56 @@ std::vector<float> SfxSynth::headshot(std::uint64_t seed) const {
   return out;
 }
 
+std::vector<float> SfxSynth::fleshHit(std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  std::vector<float> out = buffer(0.2f);
+  Biquad slap(Shape::BandPass, rng.range(750.0f, 950.0f), 1.8f, r);
+  Biquad squelch(Shape::BandPass, rng.range(2000.0f, 2600.0f), 3.0f, r);
+  float phase = 0.0f;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    float t = static_cast<float>(i) / r;
+    float attack = clamp01(t / 0.0015f);
+    // A body takes the bullet: a falling low thump under a short wet slap.
+    float f = 55.0f + 90.0f * std::exp(-t / 0.02f);
+    float thump = sineTurns(phase) * std::exp(-t / 0.035f);
+    phase += f / r;
+    float noise = rng.bipolar();
+    float wet = slap.process(noise) * 3.0f * std::exp(-t / 0.03f) +
+                squelch.process(noise) * 2.0f * std::exp(-t / 0.012f);
+    out[i] = attack * (1.0f * thump + 0.9f * wet);
+  }
+  for (float& v : out) v = softClip(1.4f * v);
+  normalizePeak(out, 0.6f);
+  return out;
+}
+
+std::vector<float> SfxSynth::killConfirm(std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  std::vector<float> out = buffer(0.42f);
+  // Two bright notes a fifth apart over a low knock: heard at once, never mistaken for a shot.
+  const float note = rng.range(640.0f, 680.0f);
+  const float starts[] = {0.0f, 0.07f};
+  const float pitches[] = {note, note * 1.5f};
+  float knockPhase = 0.0f;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    float t = static_cast<float>(i) / r;
+    float knock = sineTurns(knockPhase) * std::exp(-t / 0.05f) * clamp01(t / 0.002f);
+    knockPhase += (70.0f + 60.0f * std::exp(-t / 0.015f)) / r;
+    float bell = 0.0f;
+    for (int k = 0; k < 2; ++k) {
+      float u = t - starts[k];
+      if (u < 0) continue;
+      float env = clamp01(u / 0.003f) * std::exp(-u / 0.09f);
+      bell += env * (sineTurns(u * pitches[k]) + 0.3f * sineTurns(u * pitches[k] * 2.01f));
+    }
+    out[i] = 0.9f * knock + 0.55f * bell;
+  }
+  normalizePeak(out, 0.6f);
+  return out;
+}
+
 std::vector<float> SfxSynth::buttonTap(std::uint64_t seed) const {
   SynthRandom rng(seed);
   const float r = static_cast<float>(rate_);
