@@ -20,8 +20,8 @@ class HitMarker : public Component {
   Ref<AudioSource> sounds;      // a 2D source of the HUD; no sound without one
   std::string hitSound = "hit_flesh";
   std::string killSound = "kill_confirm";
-  float hitVolume = 0.55f;
-  float killVolume = 0.8f;
+  float hitVolume = 0.45f;
+  float killVolume = 0.6f;
 
   void Awake() override;
   void LateUpdate() override;

@@ -9,6 +9,7 @@
 #include "platform/audio/SfxSynth.h"
 #include "platform/audio/SynthRandom.h"
 #include "platform/audio/WavFile.h"
+#include "platform/audio/Waveform.h"
 
 namespace ql {
 
@@ -117,9 +118,15 @@ std::vector<float> make(const Entry& e) {
       return sfx.killConfirm(seed);
     case Recipe::Tap:
       return sfx.buttonTap(seed);
-    case Recipe::Music:
-      return MusicSynth(ClipLibrary::kSampleRate)
-          .track(static_cast<MusicTheme>(e.param), e.variant, seed);
+    case Recipe::Music: {
+      std::vector<float> out =
+          MusicSynth(ClipLibrary::kSampleRate).track(static_cast<MusicTheme>(e.param), e.variant, seed);
+      // Music sits under the effects. A level plays its three tracks at once (the level's UI
+      // sets them to 1, 1 and 0.5), so each of those sits lower still: their sum stays clear of
+      // full scale with gunfire on top.
+      normalizePeak(out, static_cast<MusicTheme>(e.param) == MusicTheme::Menu ? 0.6f : 0.3f);
+      return out;
+    }
   }
   return {};
 }
