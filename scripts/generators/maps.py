@@ -171,7 +171,7 @@ def prop_templates():
     t["PropStreetLamp"] = obj("StreetLamp", children=[
         solid("Pole", [0, 2.5, 0], [0.18, 5.0, 0.18], "#2b2e33"),
         drawn("Arm", [0, 4.95, 0.6], [0.12, 0.12, 1.3], "#2b2e33"),
-        point_light("Lamp", [0, 4.8, 1.2], "#ffc878", 2.2, 14, fixture="#ffe3b0", fixture_size=(0.5, 0.12, 0.35)),
+        point_light("Lamp", [0, 4.8, 1.2], "#ffc878", 2.6, 18, fixture="#ffe3b0", fixture_size=(0.5, 0.12, 0.35)),
     ])
     t["PropCeilingLight"] = obj("CeilingLight", children=[
         point_light("Lamp", [0, 0, 0], "#e8f4ff", 1.3, 9, fixture="#f4faff", fixture_size=(1.2, 0.05, 0.3)),
@@ -599,8 +599,9 @@ def train():
 # City at night: a crossroads between four blocks, wrecked and parked cars as cover.
 
 def city():
-    geo = [floor_tiles("Road", -45, 45, -45, 45, "#23252a")]
-    lights = [sun([35, 160, 0], "#8fa6d6", 0.18)]
+    geo = [floor_tiles("Road", -45, 45, -45, 45, "#34373e")]
+    # A full moon: enough cold light to read a street and what walks down it.
+    lights = [sun([35, 160, 0], "#9fb4e0", 0.42)]
     # Four blocks leave two 14 m streets crossing at the origin; sidewalks are one small step up.
     block_colors = ["#3a3532", "#2f3338", "#3b3a36", "#343036"]
     k = 0
@@ -648,9 +649,11 @@ def city():
     for name, (pa, pb) in {"EdgeN": ((-45, 45), (45, 45)), "EdgeS": ((-45, -45), (45, -45)),
                            "EdgeW": ((-45, -45), (-45, 45)), "EdgeE": ((45, -45), (45, 45))}.items():
         geo += wall_with_gaps(name, pa, pb, [], 3.0, 0.5, "#2a2622")
-    look = {"type": "SceneLook", "ambient": "#1c2333", "fog": True, "fogColor": "#0f1420", "fogStart": 8,
-            "fogEnd": 55, "skyTop": "#05070d", "skyHorizon": "#1a2233", "sunDirection": [0.3, -0.8, -0.5],
-            "sunColor": "#8fa6d6", "sunIntensity": 0.18}
+    # Night, not black: a blue-grey haze that zombies stand out against far down the street
+    # rather than melt into, and a moonlit ambient that keeps the shaded sides readable.
+    look = {"type": "SceneLook", "ambient": "#56627e", "fog": True, "fogColor": "#222b3c", "fogStart": 14,
+            "fogEnd": 80, "skyTop": "#0a0f1c", "skyHorizon": "#2b3750", "sunDirection": [0.3, -0.8, -0.5],
+            "sunColor": "#9fb4e0", "sunIntensity": 0.42}
     start = (0, -8)
     # Ordinary points at the four street ends, in the fog; the bosses walk in down the middle of
     # the east and north streets, apart from them.
