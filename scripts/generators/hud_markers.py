@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the hit markers that flash on the crosshair: four diagonal ticks for a body hit and a
-bolder, longer set for a head hit, white on a soft dark rim so the HUD's tint colours them (the
-head's red) and they read on a bright wall as on the night sky. Written as PNG files under
-assets/ui/ (hit_marker.png, hit_marker_head.png). Standard library only; deterministic."""
+"""Draws the HUD's pictures of a fight: the hit markers that flash on the crosshair (four
+diagonal ticks for a body hit, a bolder, longer set for a head hit, white on a soft dark rim so
+the HUD's tint colours them and they read on a bright wall as on the night sky), and the red rim
+of a hurt player, clear over the middle of the view. Written as PNG files under assets/ui/
+(hit_marker.png, hit_marker_head.png, hurt_vignette.png). Standard library only; deterministic."""
 import math
 import os
 import struct
@@ -66,9 +67,25 @@ def marker(inner, outer, width, notch):
     return px
 
 
+def vignette(w, h):
+    """A red rim, clear over the middle two thirds, deepest in the corners."""
+    px = [0] * (w * h * 4)
+    for y in range(h):
+        for x in range(w):
+            u = (x + 0.5) / w * 2 - 1
+            v = (y + 0.5) / h * 2 - 1
+            r = math.sqrt(u * u * 0.9 + v * v * 1.1)
+            t = max(0.0, min(1.0, (r - 0.62) / 0.7))
+            a = t * t * (3 - 2 * t)
+            o = (y * w + x) * 4
+            px[o:o + 4] = [150, 8, 6, int(round(255 * a))]
+    return px
+
+
 def main():
     png(os.path.join(ROOT, "ui", "hit_marker.png"), SIZE, SIZE, marker(18, 38, 6, 0))
     png(os.path.join(ROOT, "ui", "hit_marker_head.png"), SIZE, SIZE, marker(12, 54, 11, 0))
+    png(os.path.join(ROOT, "ui", "hurt_vignette.png"), 256, 144, vignette(256, 144))
 
 
 if __name__ == "__main__":

@@ -345,6 +345,8 @@ def hud_template():
         ]),
     ])
     player_ui = ui("PlayerUI", fill_rt(), [], [
+        # Under everything else of the HUD: the red rim of a hurt player (HurtVignette fades it).
+        ui("HurtVignette", fill_rt(), [image("#ffffff", "hurt_vignette"), quiet_group()]),
         crosshair, hit_points, kills, ammo_shadow, ammo, controls,
         ui("Indicators", center_rt((0, 0), (0, 0))),
         ui("HeadshotAnchor", center_rt((0, 260), (10, 10))),
@@ -415,11 +417,13 @@ def hud_template():
     hit_marker = {"type": "HitMarker", "bodyMarker": "PlayerUI/Crosshair/HitMarker",
                   "headMarker": "PlayerUI/Crosshair/HeadMarker", "sounds": "."}
     hit_sounds = {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0.0}
+    hurt = {"type": "HurtVignette", "vignette": "PlayerUI/HurtVignette"}
     readout = {"type": "HudReadout", "hitPoints": "PlayerUI/HitPoints/Value", "hitPointsBar": "PlayerUI/HitPoints/Bar",
                "ammo": "PlayerUI/Ammo", "ammoShadow": "PlayerUI/AmmoShadow", "kills": "PlayerUI/Kills/Value"}
     # Children draw in order: the play HUD first, the briefing and the panels over it.
     root = obj("HUD", comps=[{"type": "RectTransform", "sizeDelta": [1920, 1080]}, ui_manager, level_handler,
-                             indicators, readout, hit_sounds, hit_marker, {"type": "LevelShortcuts"}],
+                             indicators, readout, hit_sounds, hit_marker, hurt,
+                             {"type": "LevelShortcuts"}],
                children=[player_ui, alert, objective, pause, complete, fail, rate])
     return root
 

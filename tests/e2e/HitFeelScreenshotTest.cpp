@@ -7,6 +7,7 @@
 #include "platform/kit/GrenadeProjectile.h"
 #include "platform/kit/LookControl.h"
 #include "platform/kit/NpcAgent.h"
+#include "platform/kit/PlayerVitals.h"
 #include "platform/kit/WeaponSet.h"
 #include "platform/kit/WeaponUnit.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -135,6 +136,23 @@ TEST_F(HitFeelTest, AGrenadeGoesOffInAFireball) {
       after0 += fire(after.at(x, y)) ? 1 : 0;
     }
   EXPECT_GT(after0, before0 + 8000) << "a fireball a few metres across, 9 m away";
+}
+
+TEST_F(HitFeelTest, AHitOnThePlayerReddensTheEdgesOfTheView) {
+  const Bitmap before = shot("hurt_before.png");
+  ASSERT_NE(PlayerVitals::instance.get(), nullptr);
+  PlayerVitals::instance->ApplyDamage(20, nullptr, true);
+  frames(1);
+  const Bitmap after = shot("hurt.png");
+  const Bitmap::Mean edge0 = before.mean(0, 200, 120, 320), edge1 = after.mean(0, 200, 120, 320);
+  EXPECT_GT(edge1.r - edge1.b, edge0.r - edge0.b + 30) << "the left edge turns red";
+  const Bitmap::Mean mid0 = before.mean(540, 300, 200, 120), mid1 = after.mean(540, 300, 200, 120);
+  EXPECT_LT(std::abs(mid1.r - mid0.r), 6) << "the middle stays clear";
+  steps(60);  // a second later the pain has faded
+  frames(1);
+  const Bitmap later = shot("hurt_later.png");
+  const Bitmap::Mean edge2 = later.mean(0, 200, 120, 320);
+  EXPECT_LT(edge2.r - edge2.b, edge0.r - edge0.b + 6);
 }
 
 }  // namespace
