@@ -171,7 +171,7 @@ def prop_templates():
     t["PropStreetLamp"] = obj("StreetLamp", children=[
         solid("Pole", [0, 2.5, 0], [0.18, 5.0, 0.18], "#2b2e33"),
         drawn("Arm", [0, 4.95, 0.6], [0.12, 0.12, 1.3], "#2b2e33"),
-        point_light("Lamp", [0, 4.8, 1.2], "#ffc878", 2.2, 14, fixture="#ffe3b0", fixture_size=(0.5, 0.12, 0.35)),
+        point_light("Lamp", [0, 4.8, 1.2], "#ffc878", 2.6, 18, fixture="#ffe3b0", fixture_size=(0.5, 0.12, 0.35)),
     ])
     t["PropCeilingLight"] = obj("CeilingLight", children=[
         point_light("Lamp", [0, 0, 0], "#e8f4ff", 1.3, 9, fixture="#f4faff", fixture_size=(1.2, 0.05, 0.3)),
@@ -266,6 +266,11 @@ def image(color, sprite=None):
     return i
 
 
+def quiet_group(alpha=0.0):
+    """A fader for a widget that shows something and never takes a tap."""
+    return {"type": "CanvasGroup", "alpha": alpha, "interactable": False, "blocksRaycasts": False}
+
+
 def button(name, rect, label, method, color="#8c1c13", arg=None, interactable=None, size=44):
     click = {"target": ".", "method": method}
     if arg is not None:
@@ -308,6 +313,9 @@ def hud_template():
         ui("Left", center_rt((-20, 0), (18, 4)), [image("#ffffffd0")]),
         ui("Right", center_rt((20, 0), (18, 4)), [image("#ffffffd0")]),
         ui("Dot", center_rt((0, 0), (4, 4)), [image("#ff3b30")]),
+        # Hit markers: hidden until the player's shot lands (HitMarker fades them).
+        ui("HitMarker", center_rt((0, 0), (84, 84)), [image("#ffffff", "hit_marker"), quiet_group()]),
+        ui("HeadMarker", center_rt((0, 0), (112, 112)), [image("#ff3b30", "hit_marker_head"), quiet_group()]),
     ])
     top_left = (0, 1)
     hit_points = ui("HitPoints", rt(top_left, top_left, (40, -40), (420, 70), (0, 1)), [image("#00000080")], [
@@ -337,6 +345,8 @@ def hud_template():
         ]),
     ])
     player_ui = ui("PlayerUI", fill_rt(), [], [
+        # Under everything else of the HUD: the red rim of a hurt player (HurtVignette fades it).
+        ui("HurtVignette", fill_rt(), [image("#ffffff", "hurt_vignette"), quiet_group()]),
         crosshair, hit_points, kills, ammo_shadow, ammo, controls,
         ui("Indicators", center_rt((0, 0), (0, 0))),
         ui("HeadshotAnchor", center_rt((0, 260), (10, 10))),
@@ -404,6 +414,10 @@ def hud_template():
         "Ammo_text": "PlayerUI/Ammo", "ShadoAmmo_text": "PlayerUI/AmmoShadow",
     }
     indicators = {"type": "DISystem", "indicatorPrefab": "@HudDamageIndicator", "holder": "PlayerUI/Indicators"}
+    hit_marker = {"type": "HitMarker", "bodyMarker": "PlayerUI/Crosshair/HitMarker",
+                  "headMarker": "PlayerUI/Crosshair/HeadMarker", "sounds": "."}
+    hit_sounds = {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0.0}
+    hurt = {"type": "HurtVignette", "vignette": "PlayerUI/HurtVignette"}
     readout = {"type": "HudReadout", "hitPoints": "PlayerUI/HitPoints/Value", "hitPointsBar": "PlayerUI/HitPoints/Bar",
                "ammo": "PlayerUI/Ammo", "ammoShadow": "PlayerUI/AmmoShadow", "kills": "PlayerUI/Kills/Value"}
     # What Enter, Space or the controller's A presses: the main button of the topmost panel up.
@@ -411,7 +425,7 @@ def hud_template():
         "RateUs/Box/Later", "Complete/Next", "Fail/Restart", "Pause/Resume", "Objective/Continue"]}
     # Children draw in order: the play HUD first, the briefing and the panels over it.
     root = obj("HUD", comps=[{"type": "RectTransform", "sizeDelta": [1920, 1080]}, ui_manager, level_handler,
-                             indicators, readout, shortcuts],
+                             indicators, readout, hit_sounds, hit_marker, hurt, shortcuts],
                children=[player_ui, alert, objective, pause, complete, fail, rate])
     return root
 
@@ -591,8 +605,9 @@ def train():
 # City at night: a crossroads between four blocks, wrecked and parked cars as cover.
 
 def city():
-    geo = [floor_tiles("Road", -45, 45, -45, 45, "#23252a")]
-    lights = [sun([35, 160, 0], "#8fa6d6", 0.18)]
+    geo = [floor_tiles("Road", -45, 45, -45, 45, "#34373e")]
+    # A full moon: enough cold light to read a street and what walks down it.
+    lights = [sun([35, 160, 0], "#9fb4e0", 0.42)]
     # Four blocks leave two 14 m streets crossing at the origin; sidewalks are one small step up.
     block_colors = ["#3a3532", "#2f3338", "#3b3a36", "#343036"]
     k = 0
@@ -640,9 +655,11 @@ def city():
     for name, (pa, pb) in {"EdgeN": ((-45, 45), (45, 45)), "EdgeS": ((-45, -45), (45, -45)),
                            "EdgeW": ((-45, -45), (-45, 45)), "EdgeE": ((45, -45), (45, 45))}.items():
         geo += wall_with_gaps(name, pa, pb, [], 3.0, 0.5, "#2a2622")
-    look = {"type": "SceneLook", "ambient": "#1c2333", "fog": True, "fogColor": "#0f1420", "fogStart": 8,
-            "fogEnd": 55, "skyTop": "#05070d", "skyHorizon": "#1a2233", "sunDirection": [0.3, -0.8, -0.5],
-            "sunColor": "#8fa6d6", "sunIntensity": 0.18}
+    # Night, not black: a blue-grey haze that zombies stand out against far down the street
+    # rather than melt into, and a moonlit ambient that keeps the shaded sides readable.
+    look = {"type": "SceneLook", "ambient": "#56627e", "fog": True, "fogColor": "#222b3c", "fogStart": 14,
+            "fogEnd": 80, "skyTop": "#0a0f1c", "skyHorizon": "#2b3750", "sunDirection": [0.3, -0.8, -0.5],
+            "sunColor": "#9fb4e0", "sunIntensity": 0.42}
     start = (0, -8)
     # Ordinary points at the four street ends, in the fog; the bosses walk in down the middle of
     # the east and north streets, apart from them.

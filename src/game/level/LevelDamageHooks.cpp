@@ -5,6 +5,7 @@
 #include "game/ai/AI.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayUIManager.h"
+#include "game/level/HitMarker.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/kit/BodyDamage.h"
@@ -66,6 +67,15 @@ void LevelDamageHooks::onRagdollDeath(BodyDamage& body) {
 void LevelDamageHooks::onHeadshot(HitZone&) {
   if (GamePlayUIManager* ui = GamePlayUIManager::instance.get()) ui->headshort_fn();
   if (GameManager* gm = GameManager::instance.get()) ++gm->headshot;
+}
+
+HitMarker* LevelDamageHooks::markerIn(Engine& engine) {
+  if (!marker_) marker_ = engine.findObjectOfType<HitMarker>();
+  return marker_.get();
+}
+
+void LevelDamageHooks::onPlayerHit(BodyDamage& body, const PlayerHit& hit) {
+  if (HitMarker* m = markerIn(body.engine())) m->Show(hit.head, hit.killed);
 }
 
 void LevelDamageHooks::onPlayerDeath(PlayerVitals& player) {

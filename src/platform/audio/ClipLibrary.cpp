@@ -9,6 +9,7 @@
 #include "platform/audio/SfxSynth.h"
 #include "platform/audio/SynthRandom.h"
 #include "platform/audio/WavFile.h"
+#include "platform/audio/Waveform.h"
 
 namespace ql {
 
@@ -27,6 +28,8 @@ enum class Recipe {
   Death,
   Footstep,
   Headshot,
+  FleshHit,
+  Kill,
   Tap,
   Music
 };
@@ -62,6 +65,8 @@ const std::vector<Entry>& catalogue() {
     for (const auto& [prefix, recipe, count] : variants)
       for (int i = 1; i <= count; ++i) e.push_back({prefix + std::to_string(i), recipe});
     e.push_back({"headshot", Recipe::Headshot});
+    e.push_back({"hit_flesh", Recipe::FleshHit});
+    e.push_back({"kill_confirm", Recipe::Kill});
     e.push_back({"button_tap", Recipe::Tap});
     e.push_back({"music_menu", Recipe::Music, static_cast<int>(MusicTheme::Menu), 1});
     const std::pair<const char*, MusicTheme> maps[] = {{"hospital", MusicTheme::Hospital},
@@ -107,11 +112,21 @@ std::vector<float> make(const Entry& e) {
       return sfx.footstep(seed);
     case Recipe::Headshot:
       return sfx.headshot(seed);
+    case Recipe::FleshHit:
+      return sfx.fleshHit(seed);
+    case Recipe::Kill:
+      return sfx.killConfirm(seed);
     case Recipe::Tap:
       return sfx.buttonTap(seed);
-    case Recipe::Music:
-      return MusicSynth(ClipLibrary::kSampleRate)
-          .track(static_cast<MusicTheme>(e.param), e.variant, seed);
+    case Recipe::Music: {
+      std::vector<float> out =
+          MusicSynth(ClipLibrary::kSampleRate).track(static_cast<MusicTheme>(e.param), e.variant, seed);
+      // Music sits under the effects. A level plays its three tracks at once (the level's UI
+      // sets them to 1, 1 and 0.5), so each of those sits lower still: their sum stays clear of
+      // full scale with gunfire on top.
+      normalizePeak(out, static_cast<MusicTheme>(e.param) == MusicTheme::Menu ? 0.6f : 0.3f);
+      return out;
+    }
   }
   return {};
 }

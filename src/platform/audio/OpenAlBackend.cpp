@@ -245,7 +245,13 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openDefault(AudioLogFn log, std::s
     if (whyNot) *whyNot = "no default output device";
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
   const ALCint attrs[] = {ALC_MONO_SOURCES, 256, 0};
+#else
+  // The mix is made to stay under full scale; OpenAL Soft's limiter catches what a crowd of
+  // voices might still push over, rather than letting it clip.
+  const ALCint attrs[] = {ALC_MONO_SOURCES, 256, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+#endif
   if (!impl->createContext(attrs, whyNot)) return nullptr;
   ALCint rate = 0;
   alcGetIntegerv(impl->device, ALC_FREQUENCY, 1, &rate);

@@ -14,6 +14,11 @@ namespace {
 
 using Shape = Biquad::Shape;
 
+// Peaks of the loud families, set by measuring the mix of a bot's fight (no limiter): shots of
+// a machine gun pile up on their own tails, and a pack of zombies groans at once.
+constexpr float kShotPeak = 0.45f;
+constexpr float kVoicePeak = 0.65f;
+
 // Per-sample factor of an exponential decay with time constant tau seconds.
 float decayFactor(float tau, float rate) {
   return std::exp(-1.0f / (std::fmax(tau, 1e-4f) * rate));
@@ -109,7 +114,10 @@ std::vector<float> SfxSynth::gunshot(GunClass gun, std::uint64_t seed) const {
   for (float& s : out) s = softClip(1.8f * s);
   addEcho(out, r, g.echo, rng.range(0.07f, 0.11f));
   if (gun == GunClass::Shotgun) addClick(out, 0.42f, 1500.0f, 0.012f, 0.25f, seed + 1);
-  normalizePeak(out, 0.9f);
+  // Well under full scale: the sum with the shot's own tails, the hit, the kill and the music
+  // must not clip (a shot is still the loudest thing in the mix).
+  // The machine guns fire fastest, so more of their shots overlap: they sit a little lower.
+  normalizePeak(out, gun == GunClass::Heavy ? 0.85f * kShotPeak : kShotPeak);
   return out;
 }
 
@@ -167,7 +175,7 @@ std::vector<float> SfxSynth::grenadeBlast(std::uint64_t seed) const {
   }
   for (float& s : out) s = softClip(1.6f * s);
   addEcho(out, r, 0.3f, 0.16f);
-  normalizePeak(out, 0.92f);
+  normalizePeak(out, 0.7f);
   return out;
 }
 
@@ -227,7 +235,7 @@ std::vector<float> SfxSynth::zombieGroan(std::uint64_t seed) const {
   v.tremolo = rng.range(0.0f, 0.3f);
   std::vector<float> out = buffer(v.duration + 0.05f);
   addVocal(out, v, seed + 1);
-  normalizePeak(out, 0.85f);
+  normalizePeak(out, kVoicePeak);
   return out;
 }
 
@@ -246,7 +254,7 @@ std::vector<float> SfxSynth::zombieAlert(std::uint64_t seed) const {
   v.release = 0.35f;
   std::vector<float> out = buffer(v.duration + 0.05f);
   addVocal(out, v, seed + 1);
-  normalizePeak(out, 0.9f);
+  normalizePeak(out, kVoicePeak);
   return out;
 }
 
@@ -273,7 +281,7 @@ std::vector<float> SfxSynth::zombieTaunt(std::uint64_t seed) const {
   }
   out.resize(
       std::min(out.size(), static_cast<std::size_t>((t + 0.05f) * static_cast<float>(rate_))));
-  normalizePeak(out, 0.85f);
+  normalizePeak(out, kVoicePeak);
   return out;
 }
 
@@ -292,7 +300,7 @@ std::vector<float> SfxSynth::zombieDeath(std::uint64_t seed) const {
   v.tremolo = 0.6f;
   std::vector<float> out = buffer(v.duration + 0.05f);
   addVocal(out, v, seed + 1);
-  normalizePeak(out, 0.85f);
+  normalizePeak(out, kVoicePeak);
   return out;
 }
 
@@ -341,7 +349,57 @@ std::vector<float> SfxSynth::headshot(std::uint64_t seed) const {
     float bellOn = clamp01((t - 0.02f) / 0.002f);
     out[i] = 0.8f * hit + 0.6f * bell * bellOn;
   }
-  normalizePeak(out, 0.85f);
+  normalizePeak(out, 0.6f);  // it rings over the shot that made it
+  return out;
+}
+
+std::vector<float> SfxSynth::fleshHit(std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  std::vector<float> out = buffer(0.2f);
+  Biquad slap(Shape::BandPass, rng.range(750.0f, 950.0f), 1.8f, r);
+  Biquad squelch(Shape::BandPass, rng.range(2000.0f, 2600.0f), 3.0f, r);
+  float phase = 0.0f;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    float t = static_cast<float>(i) / r;
+    float attack = clamp01(t / 0.0015f);
+    // A body takes the bullet: a falling low thump under a short wet slap.
+    float f = 55.0f + 90.0f * std::exp(-t / 0.02f);
+    float thump = sineTurns(phase) * std::exp(-t / 0.035f);
+    phase += f / r;
+    float noise = rng.bipolar();
+    float wet = slap.process(noise) * 3.0f * std::exp(-t / 0.03f) +
+                squelch.process(noise) * 2.0f * std::exp(-t / 0.012f);
+    out[i] = attack * (1.0f * thump + 0.9f * wet);
+  }
+  for (float& v : out) v = softClip(1.4f * v);
+  normalizePeak(out, 0.6f);
+  return out;
+}
+
+std::vector<float> SfxSynth::killConfirm(std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  std::vector<float> out = buffer(0.42f);
+  // Two bright notes a fifth apart over a low knock: heard at once, never mistaken for a shot.
+  const float note = rng.range(640.0f, 680.0f);
+  const float starts[] = {0.0f, 0.07f};
+  const float pitches[] = {note, note * 1.5f};
+  float knockPhase = 0.0f;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    float t = static_cast<float>(i) / r;
+    float knock = sineTurns(knockPhase) * std::exp(-t / 0.05f) * clamp01(t / 0.002f);
+    knockPhase += (70.0f + 60.0f * std::exp(-t / 0.015f)) / r;
+    float bell = 0.0f;
+    for (int k = 0; k < 2; ++k) {
+      float u = t - starts[k];
+      if (u < 0) continue;
+      float env = clamp01(u / 0.003f) * std::exp(-u / 0.09f);
+      bell += env * (sineTurns(u * pitches[k]) + 0.3f * sineTurns(u * pitches[k] * 2.01f));
+    }
+    out[i] = 0.9f * knock + 0.55f * bell;
+  }
+  normalizePeak(out, 0.6f);
   return out;
 }
 

@@ -24,6 +24,10 @@ class SfxSynth {
   std::vector<float> zombieDeath(std::uint64_t seed) const;
   std::vector<float> footstep(std::uint64_t seed) const;
   std::vector<float> headshot(std::uint64_t seed) const;
+  // The shooter's feedback: a wet thud for a bullet in a body, a low hit with a rising two-note
+  // sting for a kill. Short and bright enough to cut through gunfire.
+  std::vector<float> fleshHit(std::uint64_t seed) const;
+  std::vector<float> killConfirm(std::uint64_t seed) const;
   std::vector<float> buttonTap(std::uint64_t seed) const;
 
  private:

@@ -3,9 +3,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/kit/BodyDamage.h"
+#include "platform/kit/DamageHooks.h"
 #include "platform/kit/KitAudio.h"
 #include "platform/kit/PlayerVitals.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Effects.h"
 
 namespace ql {
 
@@ -39,6 +41,12 @@ void GrenadeProjectile::Explode() {
   exploded = true;
   const Vec3 c = transform().position();
   KitAudio::playAt(gameObject(), explosionSound, 1.0f);
+  if (Effects* fx = Effects::find(engine())) {
+    // The fireball and its smoke grow with the blast's reach (6 m is the usual grenade).
+    const float size = clampf(radius / 6.0f, 0.5f, 2.0f);
+    fx->spawn(EffectKind::GrenadeBlast, c + Vec3{0, 0.4f * size, 0}, Vec3::up(), size);
+    fx->spawn(EffectKind::Dust, c, Vec3::up(), 2.5f * size);
+  }
   blast(engine(), c, radius, damage, force, attacker.get());
   engine().destroy(gameObject(), 1.0f);  // the sound plays out
 }
@@ -54,8 +62,11 @@ void GrenadeProjectile::blast(Engine& e, Vec3 centre, float radius, float damage
     const Vec3 p = b->transform().position();
     const float d = distance(p, centre);
     if (d >= radius) continue;
+    const bool wasAlive = b->hitPoints > 0;
     b->ApplyDamage(damage * (1.0f - d / radius), (p - centre).normalized(), centre, attacker, byPlayer, true, nullptr,
                    force);
+    if (byPlayer && wasAlive)
+      if (DamageHooks* h = e.service<DamageHooks>()) h->onPlayerHit(*b, {p, false, b->hitPoints <= 0, true});
   }
   if (PlayerVitals* v = PlayerVitals::instance.get()) {
     const float d = distance(v->transform().position(), centre);

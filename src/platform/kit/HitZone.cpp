@@ -16,10 +16,14 @@ NpcAgent* HitZone::agent() {
   return AIComponent.get();
 }
 
+BodyDamage* HitZone::body() {
+  NpcAgent* a = agent();
+  return a ? a->getComponent<BodyDamage>() : nullptr;
+}
+
 void HitZone::ApplyDamage(float damage, Vec3 dir, Vec3 fromPos, GameObject* attacker, bool isPlayer,
                           bool isExplosion) {
-  NpcAgent* a = agent();
-  BodyDamage* body = a ? a->getComponent<BodyDamage>() : nullptr;
+  BodyDamage* body = this->body();
   if (!body) {
     logLine("HitZone " + gameObject().path() + " has no NPC agent with a BodyDamage");
     return;

@@ -8,6 +8,7 @@
 
 namespace ql {
 
+class BodyDamage;
 class NpcAgent;
 class Rigidbody;
 
@@ -25,6 +26,9 @@ class HitZone : public Component {
   void ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, GameObject* attacker, bool isPlayer,
                    bool isExplosion);
   NpcAgent* agent();
+  // The agent's BodyDamage, which takes this zone's hits; nullptr without one.
+  BodyDamage* body();
+  bool isHead() const { return !headShot.empty(); }
 };
 
 }  // namespace ql

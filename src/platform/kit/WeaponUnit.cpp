@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/kit/BodyDamage.h"
+#include "platform/kit/DamageHooks.h"
 #include "platform/kit/GrenadeProjectile.h"
 #include "platform/kit/HitZone.h"
 #include "platform/kit/KitAudio.h"
@@ -14,6 +15,7 @@
 #include "platform/kit/ShotHooks.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Effects.h"
 
 namespace ql {
 
@@ -61,8 +63,12 @@ Routine WeaponUnit::FireOneShot() {
     --ammo;
   }
   ++shotsFired;
-  if (isgrenade) throwGrenade();
-  else hitScan();
+  if (isgrenade) {
+    throwGrenade();
+  } else {
+    showMuzzleFlash();
+    hitScan();
+  }
   if (!silentShots || isgrenade) KitAudio::playAt(gameObject(), fireSound, 1.0f);
   if (doReload && bulletsLeft <= 0 && autoReload) Reload();
   co_return;
@@ -95,9 +101,7 @@ Transform& aimFrom(const WeaponUnit& w) {
 }
 }  // namespace
 
-void WeaponUnit::hitScan() {
-  Transform& from = aimFrom(*this);
-  const Vec3 origin = from.position();
+Vec3 WeaponUnit::aimDirection(const Transform& from) {
   // Spread: a random tilt within the cone, growing with every shot.
   const float tilt = random().range(0.0f, spread);
   const float turn = random().range(0.0f, 360.0f);
@@ -107,20 +111,57 @@ void WeaponUnit::hitScan() {
   if (PlayerVitals* v = PlayerVitals::instance.get())
     if (GameObject* cam = v->cameraObj.get())
       if (auto* look = cam->getComponentInParent<LookControl>()) look->AddRecoil(recoilKick, 0);
+  return dir;
+}
 
-  GameObject* me = shooter();
+void WeaponUnit::hitScan() {
+  Transform& from = aimFrom(*this);
+  const Vec3 origin = from.position();
+  const Vec3 dir = aimDirection(from);
   auto hit = Physics::Raycast(engine(), origin, dir, range, static_cast<uint32_t>(hitMask));
   if (!hit) return;
-  GameObject* g = hit->gameObject();
-  if (!g) return;
+  if (GameObject* g = hit->gameObject()) strike(*hit, *g, dir, origin);
+}
+
+void WeaponUnit::strike(const RaycastHit& hit, GameObject& g, Vec3 dir, Vec3 origin) {
+  GameObject* me = shooter();
   const bool byPlayer = me && PlayerVitals::instance && me == &PlayerVitals::instance->gameObject();
-  if (HitZone* z = g->getComponent<HitZone>()) {
-    z->ApplyDamage(static_cast<float>(damage), dir, origin, me, byPlayer, false);
-  } else if (BodyDamage* b = g->getComponentInParent<BodyDamage>()) {
-    b->ApplyDamage(static_cast<float>(damage), dir, origin, me, byPlayer, false, g->getComponent<Rigidbody>(), force);
-  } else if (PlayerVitals* pv = g->getComponentInParent<PlayerVitals>(); pv && g != me) {
-    pv->ApplyDamage(static_cast<float>(damage), me, false);
+  HitZone* zone = g.getComponent<HitZone>();
+  BodyDamage* body = zone ? zone->body() : g.getComponentInParent<BodyDamage>();
+  const bool wasAlive = body && body->hitPoints > 0;
+  if (zone) {
+    zone->ApplyDamage(static_cast<float>(damage), dir, origin, me, byPlayer, false);
+  } else if (body) {
+    body->ApplyDamage(static_cast<float>(damage), dir, origin, me, byPlayer, false,
+                      g.getComponent<Rigidbody>(), force);
+  } else if (PlayerVitals* pv = g.getComponentInParent<PlayerVitals>()) {
+    if (&g != me) pv->ApplyDamage(static_cast<float>(damage), me, false);
+    return;
   }
+  const bool head = zone && zone->isHead();
+  if (body && byPlayer && wasAlive)
+    if (DamageHooks* h = engine().service<DamageHooks>())
+      h->onPlayerHit(*body, {hit.point, head, body->hitPoints <= 0});
+  showImpact(hit, body != nullptr, head);
+}
+
+void WeaponUnit::showMuzzleFlash() {
+  Effects* fx = Effects::find(engine());
+  if (!fx || muzzleFlash <= 0) return;
+  const Transform& t = transform();
+  fx->spawn(EffectKind::MuzzleFlash, t.transformPoint(muzzle), t.forward(), muzzleFlash);
+}
+
+void WeaponUnit::showImpact(const RaycastHit& hit, bool flesh, bool head) {
+  Effects* fx = Effects::find(engine());
+  if (!fx) return;
+  if (flesh) {
+    // A head bursts: more and bigger blood than a body shot.
+    fx->spawn(EffectKind::BloodPuff, hit.point, hit.normal, head ? 1.8f : 1.0f);
+    return;
+  }
+  fx->spawn(EffectKind::HitSpark, hit.point, hit.normal);
+  fx->spawn(EffectKind::Dust, hit.point, hit.normal);
 }
 
 void WeaponUnit::throwGrenade() {
@@ -166,6 +207,8 @@ QL_REFLECT(WeaponUnit) {
   t.field("reloadSound", &WeaponUnit::reloadSound);
   t.field("aimOrigin", &WeaponUnit::aimOrigin);
   t.field("owner", &WeaponUnit::owner);
+  t.field("muzzle", &WeaponUnit::muzzle);
+  t.field("muzzleFlash", &WeaponUnit::muzzleFlash);
   t.field("projectile", &WeaponUnit::projectile);
   t.field("throwSpeed", &WeaponUnit::throwSpeed);
   t.field("fuseTime", &WeaponUnit::fuseTime);

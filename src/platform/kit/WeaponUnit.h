@@ -2,12 +2,15 @@
 // One weapon: a hit-scan gun with its own cadence, magazine and reload, or the grenade, which it
 // throws as a projectile. Fire() may be called every frame; it shoots only when the weapon's own
 // fire rate allows, and each shot runs the single-shot routine, which spends the bullet (the
-// loadout's ShotHooks count it there) and then hits or throws.
+// loadout's ShotHooks count it there) and then hits or throws. Where something draws the game,
+// a shot flashes at the muzzle and leaves blood on flesh, sparks and dust on anything else.
 #include <string>
 
 #include "platform/core/Component.h"
 
 namespace ql {
+
+struct RaycastHit;
 
 class WeaponUnit : public Component {
  public:
@@ -38,6 +41,8 @@ class WeaponUnit : public Component {
   std::string reloadSound = "reload";
   Ref<GameObject> aimOrigin;    // where shots start, along its forward; the main camera when unset
   Ref<GameObject> owner;        // the shooter; the player when unset
+  Vec3 muzzle{0, 0, 0.3f};      // the barrel's end in the weapon's own frame (m)
+  float muzzleFlash = 1.0f;     // size of its flash; 0: none
   // The grenade.
   Ref<GameObject> projectile;   // template of the thrown body; a plain grenade when unset
   float throwSpeed = 14.0f;     // m/s
@@ -69,6 +74,10 @@ class WeaponUnit : public Component {
   Routine FireOneShot();
   Routine ReloadRoutine();
   void hitScan();
+  Vec3 aimDirection(const Transform& from);
+  void strike(const RaycastHit& hit, GameObject& g, Vec3 dir, Vec3 origin);
+  void showMuzzleFlash();
+  void showImpact(const RaycastHit& hit, bool flesh, bool head);
   void throwGrenade();
   GameObject* shooter() const;
 };

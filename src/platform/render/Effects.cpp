@@ -22,7 +22,8 @@ struct Recipe {
 };
 
 // Tuned by eye at 1280x720: a flash reads for two or three frames, sparks fly and fall, blood
-// hangs a little, a blast is a fireball over slower smoke.
+// sprays back towards the shooter and hangs a little, a blast is a fireball rising off the ground
+// over slower smoke.
 Recipe recipe(EffectKind k) {
   switch (k) {
     case EffectKind::MuzzleFlash:
@@ -33,10 +34,10 @@ Recipe recipe(EffectKind k) {
               9.8f, 1,    true};
     case EffectKind::BloodPuff:
       return {
-          14, 0.6f, 2.2f, 0.7f, 0.3f, 0.6f, 0.08f, 0.22f, {0.55f, 0.02f, 0.02f, 0.95f}, {0.3f, 0.0f, 0.0f, 0},
-          4,  2,    false};
+          18,   0.8f, 3.0f, 0.6f, 0.35f, 0.7f, 0.12f, 0.3f, {0.7f, 0.03f, 0.03f, 1}, {0.35f, 0.0f, 0.0f, 0},
+          4.5f, 2,    false};
     case EffectKind::GrenadeBlast:
-      return {40, 2.0f, 9.0f, 1.0f, 0.4f, 0.9f, 0.9f, 2.2f, {1, 0.75f, 0.3f, 1}, {0.25f, 0.22f, 0.2f, 0},
+      return {48, 2.5f, 10.0f, 0.75f, 0.45f, 1.0f, 1.2f, 3.0f, {1, 0.78f, 0.32f, 1}, {0.25f, 0.22f, 0.2f, 0},
               -1, 2.5f, true};
     case EffectKind::Dust:
       return {
@@ -95,24 +96,42 @@ void Effects::burst(const Spawn& s, float particleScale) {
     b.additive = r.additive;
     particles_.push_back(b);
   }
-  if (s.kind == EffectKind::GrenadeBlast) {
-    // Smoke that outlives the fireball.
-    for (int i = 0; i < std::max(1, n / 2) && particles_.size() < kMaxParticles; ++i) {
-      Bit b;
-      b.position = s.position + rndDir() * (0.5f * scale);
-      b.velocity = (rndDir() + Vec3::up()) * (0.8f * scale);
-      b.age = 0;
-      b.life = lerpf(1.2f, 2.2f, rnd());
-      b.size0 = 0.8f * scale;
-      b.size1 = 2.6f * scale;
-      b.color0 = {0.2f, 0.19f, 0.18f, 0.7f};
-      b.color1 = {0.3f, 0.3f, 0.3f, 0};
-      b.gravity = -0.6f;
-      b.drag = 1.5f;
-      b.additive = false;
-      particles_.push_back(b);
-    }
+  if (s.kind == EffectKind::GrenadeBlast) blastSmoke(s, std::max(1, n / 2), scale);
+  if (s.kind == EffectKind::MuzzleFlash || s.kind == EffectKind::GrenadeBlast) glowFor(s, scale);
+}
+
+void Effects::blastSmoke(const Spawn& s, int count, float scale) {
+  // Smoke that outlives the fireball.
+  for (int i = 0; i < count && particles_.size() < kMaxParticles; ++i) {
+    Bit b;
+    b.position = s.position + rndDir() * (0.5f * scale);
+    b.velocity = (rndDir() + Vec3::up()) * (0.8f * scale);
+    b.age = 0;
+    b.life = lerpf(1.2f, 2.2f, rnd());
+    b.size0 = 0.8f * scale;
+    b.size1 = 2.6f * scale;
+    b.color0 = {0.2f, 0.19f, 0.18f, 0.7f};
+    b.color1 = {0.3f, 0.3f, 0.3f, 0};
+    b.gravity = -0.6f;
+    b.drag = 1.5f;
+    b.additive = false;
+    particles_.push_back(b);
   }
+}
+
+void Effects::glowFor(const Spawn& s, float scale) {
+  // A flash lights the gun, the hands and the wall ahead for two or three frames; a blast lights
+  // the street around it for a third of a second.
+  const bool flash = s.kind == EffectKind::MuzzleFlash;
+  Glow g{s.position + (flash ? s.direction.normalized() * 0.3f : Vec3{0, 1.5f, 0}) * scale,
+         flash ? Color{1, 0.72f, 0.35f, 1} : Color{1, 0.6f, 0.25f, 1},
+         flash ? 2.5f : 6.0f,
+         (flash ? 6.0f : 16.0f) * scale,
+         0,
+         flash ? 0.06f : 0.35f};
+  if (!finite(g.position)) g.position = s.position;
+  if (glows_.size() >= kMaxGlows) glows_.erase(glows_.begin());  // the oldest has faded most
+  glows_.push_back(g);
 }
 
 void Effects::advance(double now, float particleScale) {
@@ -131,9 +150,16 @@ void Effects::advance(double now, float particleScale) {
     b.position += b.velocity * moveDt;
   }
   std::erase_if(particles_, [](const Bit& b) { return b.age >= b.life; });
+  for (Glow& g : glows_) g.age += dt;
+  std::erase_if(glows_, [](const Glow& g) { return g.age >= g.life; });
 }
 
-void Effects::emit(FrameDesc& frame) {
+void Effects::emit(FrameDesc& frame, bool lights) {
+  if (lights)
+    for (const Glow& g : glows_) {
+      const float fade = 1.0f - clamp01(g.age / g.life);
+      frame.pointLights.push_back({g.position, g.color, g.intensity * fade * fade, g.range});
+    }
   for (const Bit& b : particles_) {
     float t = b.life > 0 ? clamp01(b.age / b.life) : 1.0f;
     frame.particles.push_back(

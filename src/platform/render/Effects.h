@@ -2,11 +2,14 @@
 // Short-lived visual effects as an engine service: muzzle flashes, hit sparks, blood puffs, the
 // grenade's blast, and debug lines (agent paths). Game code only queues them:
 //
-//   Effects::of(engine()).spawn(EffectKind::BloodPuff, hit.point, hit.normal);
+//   if (Effects* fx = Effects::find(engine())) fx->spawn(EffectKind::BloodPuff, hit.point, hit.normal);
 //   Effects::of(engine()).line(from, to, {0, 1, 0, 1}, 0.3f);
 //
-// of(), spawn() and line() are defined here so that code which never draws (headless tests of the
-// game) can call them without linking the renderer; the scene renderer simulates and draws them.
+// A renderer that draws pixels makes the service on its first frame; headless runs never have
+// one, so find() lets gameplay skip the effects there at the cost of one lookup.
+// of(), find(), spawn() and line() are defined here so that code which never draws (headless tests
+// of the game, the kit) can call them without linking the renderer; the scene renderer simulates
+// and draws them. Flashes and blasts also light their surroundings for a moment.
 // Effects run on game time, so they freeze with the game at time scale 0, and use their own
 // random source so drawing never changes the game's random sequence.
 #include <cstdint>
@@ -49,6 +52,9 @@ class Effects {
     return e;
   }
 
+  // The service where something draws it; nullptr otherwise.
+  static Effects* find(Engine& engine) { return engine.service<Effects>(); }
+
   // scale multiplies size and spread (a bigger gun's flash, a boss's blood).
   void spawn(EffectKind kind, Vec3 position, Vec3 direction = {}, float scale = 1.0f) {
     if (pending_.size() < kMaxPending) pending_.push_back({kind, position, direction, scale});
@@ -61,20 +67,26 @@ class Effects {
     pending_.clear();
     lines_.clear();
     particles_.clear();
+    glows_.clear();
   }
+  // Spawns queued since the renderer last took them, oldest first.
+  const std::vector<Spawn>& pending() const { return pending_; }
 
   // ---- the renderer's side
   // Turns queued spawns into particles and moves them on to game time `now` (seconds).
   // particleScale: the share of each burst's particles to make (quality), 0..1.
   void advance(double now, float particleScale = 1.0f);
-  // Adds the live particles and lines to the frame.
-  void emit(FrameDesc& frame);
+  // Adds the live particles and lines to the frame; with `lights`, the flashes' short point
+  // lights too (they take places of the renderer's few light slots, so low quality goes without).
+  void emit(FrameDesc& frame, bool lights = true);
   std::size_t liveParticles() const { return particles_.size(); }
   std::size_t pendingSpawns() const { return pending_.size(); }
+  std::size_t liveGlows() const { return glows_.size(); }
 
   static constexpr std::size_t kMaxPending = 512;
   static constexpr std::size_t kMaxLines = 4096;
   static constexpr std::size_t kMaxParticles = 4096;
+  static constexpr std::size_t kMaxGlows = 4;  // a machine gun's flashes overlap; keep a few
 
  private:
   struct Bit {
@@ -85,13 +97,23 @@ class Effects {
     float gravity, drag;
     bool additive;
   };
+  // A light that flares up with a flash and dies away.
+  struct Glow {
+    Vec3 position;
+    Color color;
+    float intensity, range;  // at its brightest
+    float age, life;         // seconds
+  };
   void burst(const Spawn& s, float particleScale);
+  void blastSmoke(const Spawn& s, int count, float scale);
+  void glowFor(const Spawn& s, float scale);
   float rnd();  // 0..1
   Vec3 rndDir();
 
   std::vector<Spawn> pending_;
   std::vector<Line> lines_;
   std::vector<Bit> particles_;
+  std::vector<Glow> glows_;
   double now_ = 0;
   bool drawnOnce_ = false;
   std::uint32_t seed_ = 0x9E3779B9u;

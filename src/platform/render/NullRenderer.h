@@ -12,6 +12,7 @@ class NullRenderer final : public Renderer {
   int width() const override { return width_; }
   int height() const override { return height_; }
   bool readPixels(Bitmap& out) override;
+  bool drawsPixels() const override { return false; }
   std::uint64_t framesDrawn() const { return frames_; }
 
  protected:

@@ -80,6 +80,8 @@ class Renderer {
   // Pixels of the frame just drawn (call before swapping). False, with a message, where there
   // is nothing to read (the null renderer).
   virtual bool readPixels(Bitmap& out) = 0;
+  // False for the null renderer: nobody sees its frames, so effects are not made for it.
+  virtual bool drawsPixels() const { return true; }
   // readPixels() then a PNG file.
   bool saveScreenshot(const std::string& path);
   // Drawable size in pixels.

@@ -171,11 +171,14 @@ void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
     out.sky.horizon = {0.20f, 0.07f, 0.05f, 1};
   }
 
-  if (Effects* fx = engine.service<Effects>()) {
+  // Effects exist where someone sees them: made here on the first drawn frame, never headless.
+  Effects* fx = renderer_.drawsPixels() ? &Effects::of(engine) : engine.service<Effects>();
+  if (fx) {
     float share =
         renderer_.quality() == Quality::Low ? 0.4f : (renderer_.quality() == Quality::Medium ? 0.7f : 1.0f);
     fx->advance(engine.time().time, share);
-    fx->emit(out);
+    // Flashes light the scene only where a lamp may give up its place for a frame or two.
+    fx->emit(out, renderer_.qualitySettings().maxPointLights >= 4);
   }
 }
 

@@ -45,6 +45,10 @@ struct CountingHooks : DamageHooks {
   void onRagdollDeath(BodyDamage& b) override { calls.push_back("ragdoll " + b.gameObject().name); }
   void onHeadshot(HitZone& z) override { calls.push_back("headshot " + z.gameObject().name); }
   void onPlayerDeath(PlayerVitals&) override { calls.push_back("player died"); }
+  void onPlayerHit(BodyDamage& b, const PlayerHit& h) override {
+    calls.push_back("player hit " + b.gameObject().name + (h.head ? " head" : "") +
+                    (h.killed ? " killed" : "") + (h.explosion ? " blast" : ""));
+  }
   int count(const std::string& c) const { return static_cast<int>(std::count(calls.begin(), calls.end(), c)); }
 };
 

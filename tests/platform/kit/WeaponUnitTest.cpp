@@ -30,7 +30,8 @@ TEST_F(WeaponTest, AKillingHeadShotCountsTheKillThenTheHeadshotOnce) {
   WeaponUnit& g = gun({0, 1.7f, 0}, {0, 0, 1});
   g.fireRate = 0;
   ASSERT_TRUE(g.Fire());
-  EXPECT_EQ(hooks->calls, (std::vector<std::string>{"hit Z", "killed Z", "headshot Head"}));
+  EXPECT_EQ(hooks->calls,
+            (std::vector<std::string>{"hit Z", "killed Z", "headshot Head", "player hit Z head killed"}));
   e.step();
   ASSERT_TRUE(g.Fire());  // at the dead body: only the hit itself
   EXPECT_EQ(hooks->calls.back(), "hit Z");
