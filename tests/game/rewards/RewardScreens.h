@@ -10,6 +10,7 @@
 #include "game/progress/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "game/FingerTap.h"
 
 namespace ql::test {
 
@@ -65,7 +66,7 @@ struct RewardScene {
   static bool press(GameObject& root, std::string_view path) {
     Button* b = comp<Button>(root, path);
     if (!b) ADD_FAILURE() << "no button at " << path;
-    return b && b->click();
+    return b && fingerTap(b->gameObject());
   }
   static bool shown(GameObject& root, std::string_view path) {
     GameObject* g = at(root, path);
