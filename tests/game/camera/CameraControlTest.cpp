@@ -151,6 +151,7 @@ TEST_F(CameraRigTest, TheSwitchBackEndsOnlyOnceTheDistanceIsWithinReach) {
     for (float d : during) EXPECT_GE(d, c.endsBelow);
     // and on the first frame below it: the last distance before the end was one step above
     EXPECT_LT(during.back(), c.endsBelow + 0.05f);
+    EXPECT_GT(cam->offsetAmt.y, 0.6f) << "the shoulder height glided up towards the head's 1.27 m";
     EXPECT_FALSE(cam->thirdPersonActive);
     EXPECT_FLOAT_EQ(model->tpswitchTime, now());
     for (float d : {cam->smoothedDistance, cam->currentDistance, cam->zoomDistance, cam->targetDistance})

@@ -128,5 +128,22 @@ TEST_F(AutoFire, NothingTaggedFleshOrADeadBodyFiresNothing) {
   EXPECT_EQ(fired(), (std::vector<int>{2}));
 }
 
+// The sights reach 100 m: a zombie whose front is just inside fires the gun, just outside not.
+TEST_F(AutoFire, TheSightsReachOneHundredMetres) {
+  struct Case {
+    float front;  // m from the sights to the torso's near face
+    bool fires;
+  } cases[] = {{99.5f, true}, {100.5f, false}};
+  inHand({2});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.front);
+    BodyDamage& z = zombie(c.front + 0.2f);  // the torso is 0.4 m deep
+    const int before = set->weaponAt(2)->shotsFired;
+    e.stepFrames(3);
+    EXPECT_EQ(set->weaponAt(2)->shotsFired > before, c.fires);
+    z.gameObject().setActive(false);
+  }
+}
+
 }  // namespace
 }  // namespace ql
