@@ -77,6 +77,19 @@ TEST(LevelOutcome, DeathWhileTheCompleteStepIsPendingFailsTheLevelForGood) {
   EXPECT_EQ(s.wallet->GetCoins(), 35);
 }
 
+TEST(LevelOutcome, DeathAfterTheLevelWasWonPaysNothingMore) {
+  LevelScene s(outcomeLevel(4));
+  s.e.step();
+  kill(s, 7);
+  s.e.stepSeconds(2.6);
+  ASSERT_TRUE(s.ui->iscomplete);
+  EXPECT_EQ(s.wallet->GetCoins(), 14);  // 2 x 7 kills
+  s.ui->levelfail_fn();
+  EXPECT_FALSE(s.ui->isfail);
+  EXPECT_FALSE(s.fail->activeSelf());
+  EXPECT_EQ(s.wallet->GetCoins(), 14);
+}
+
 TEST(LevelOutcome, CompletionAdvancesTheLevelKeys) {
   struct Case {
     int level, open, nextLevel, nextOpen;
@@ -86,6 +99,7 @@ TEST(LevelOutcome, CompletionAdvancesTheLevelKeys) {
       {12, 12, 13, 13, "13"},
       {29, 29, 0, 30, "30"},  // the last level leads back to the first
       {5, 9, 6, 9, "6"},      // replaying an older level unlocks nothing
+      {7, 3, 8, 3, "8"},      // nor does one beyond the highest open (started by number)
   };
   for (const Case& c : cases) {
     LevelScene s(outcomeLevel(c.level));
