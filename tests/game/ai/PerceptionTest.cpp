@@ -81,6 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
                       HearingCase{"JustOutOfEarshot", false, 0.5f, -1, 12.1f, false}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// Once it has heard the player, the agent looks instead of listening again: the sight test runs
+// and the hearing does not stretch the search.
+TEST_F(Perception, AnAgentThatHeardThePlayerLooksRatherThanListensAgain) {
+  PlayerVitals& p = w.player();
+  settle();
+  AI& a = still({0, 0, -8}, 0);
+  a.target = &p.gameObject();
+  a.targetEyeHeight = 0.45f;
+  a.heardPlayer = true;
+  a.timeout = a.now() + 1;
+  a.PlayerWeaponsComponent->CurrentWeaponBehaviorComponent->shootStartTime = a.now();
+  a.CanSeeTarget();
+  EXPECT_TRUE(a.targetVisible);
+  EXPECT_NEAR(a.timeout, a.now() + 1, 1e-4f);
+}
+
 TEST_F(Perception, AFriendNeitherHearsNorPicksAPlayerWhoNeverHurtIt) {
   PlayerVitals& p = w.player();
   settle();

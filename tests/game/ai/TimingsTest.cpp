@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "AiWorld.h"
+#include "game/level/DISystem.h"
+#include "game/level/DamageIndicator.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ql {
 namespace {
@@ -21,15 +25,39 @@ class Timings : public ::testing::Test {
     w.roster();
   }
   double now() const { return e.time().time; }
+  // The player's damage indicators, to see a strike raise one.
+  DISystem& indicators() {
+    GameObject& templates = e.createObject("Templates");
+    templates.setActive(false);
+    GameObject& indicator = e.createObject("Indicator", &templates);
+    auto* prefab = indicator.addComponent<DamageIndicator>();
+    indicator.addComponent<CanvasGroup>()->alpha = 0;
+    GameObject& hud = e.createObject("HUD");
+    hud.setActive(false);
+    GameObject& holder = e.createObject("Holder", &hud);
+    holder.addComponent<RectTransform>();
+    auto* system = hud.addComponent<DISystem>();
+    system->indicatorPrefab = prefab;
+    system->holder = &holder;
+    hud.setActive(true);
+    return *system;
+  }
+  static bool showsIndicatorFor(const DISystem& s, const GameObject& attacker) {
+    for (const DISystem::Entry& entry : s.Indicators)
+      if (entry.attacker.get() == &attacker && entry.indicator) return true;
+    return false;
+  }
   Engine e;
   AiWorld w{e};
 };
 
 // Wind-up 0.35 s from the start of the strike to the hit; recovery 0.35 s + shotDuration + a
-// random part of up to 0.75 s; attacking for 2 s after the hit.
+// random part of up to 0.75 s; attacking for 2 s after the hit; every strike raises the player's
+// damage indicator for its attacker.
 TEST_F(Timings, AStrikeHitsAfterItsWindUpAndRecoversWithinItsRandomSpan) {
   PlayerVitals& p = w.player();
   p.invulnerable = true;
+  const DISystem& shown = indicators();
   e.stepSeconds(1.1);
   AI& a = w.agent("Z", {0, 0, -1.6f}, [](AI& ai) {
     ai.huntPlayer = true;
@@ -41,7 +69,10 @@ TEST_F(Timings, AStrikeHitsAfterItsWindUpAndRecoversWithinItsRandomSpan) {
     const bool wasFinished = a.attackFinished;
     const int strikes = a.NPCAttackComponent->strikes;
     e.step();
-    if (wasFinished && !a.attackFinished) start = now();
+    if (wasFinished && !a.attackFinished) {
+      start = now();
+      EXPECT_TRUE(showsIndicatorFor(shown, a.gameObject())) << "strike at " << start;
+    }
     if (a.NPCAttackComponent->strikes != strikes) {
       hit = now();
       windUps.push_back(hit - start);
