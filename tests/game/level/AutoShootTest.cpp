@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Slots,
                                            SlotCase{"Grenade", {18}, {18}, "Gun"},
                                            SlotCase{"UnlistedSlot", {3}, {}, nullptr},
                                            SlotCase{"EarlierWins", {17, 4}, {4}, "Gun"},
-                                           SlotCase{"PistolBeforeGuns", {6, 2}, {2}, "Pistol"}),
+                                           SlotCase{"PistolBeforeGuns", {6, 2}, {2}, "Pistol"},
+                                           SlotCase{"PistolBeforeTheFirstGun", {4, 2}, {2}, "Pistol"}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(AutoFire, AWallInFrontOfAZombieStopsIt) {
