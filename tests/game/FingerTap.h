@@ -12,21 +12,53 @@
 
 namespace ql::test {
 
-// True when the tap reached this button.
-inline bool fingerTap(GameObject& button, int width = 1280, int height = 720) {
+constexpr int kTapWidth = 1280, kTapHeight = 720;
+constexpr std::int64_t kFinger = 9001;
+
+inline UiLayout layOut(Engine& e) {
   UiLayout ui;
-  ui.build(button.engine(), CanvasScaler::forWindow(width, height));
-  const UiNode* node = nullptr;
+  ui.build(e, CanvasScaler::forWindow(kTapWidth, kTapHeight));
+  return ui;
+}
+
+inline const UiNode* nodeOf(const UiLayout& ui, const GameObject& g) {
   for (const UiNode& n : ui.nodes())
-    if (n.object == &button) node = &n;
-  if (!node) return false;  // not on screen at all
-  const Vec2 middle{node->windowRect.x + node->windowRect.w * 0.5f, node->windowRect.y + node->windowRect.h * 0.5f};
+    if (n.object == &g) return &n;
+  return nullptr;  // not on screen at all
+}
+
+inline Vec2 middleOf(const UiNode& n) {
+  return {n.windowRect.x + n.windowRect.w * 0.5f, n.windowRect.y + n.windowRect.h * 0.5f};
+}
+
+// True when a finger at the button's middle would reach it.
+inline bool fingerReaches(GameObject& button) {
+  const UiLayout ui = layOut(button.engine());
+  const UiNode* node = nodeOf(ui, button);
+  return node && UiPointer::target(middleOf(*node), ui) == node;
+}
+
+// True when the tap reached this button.
+inline bool fingerTap(GameObject& button) {
+  const UiLayout ui = layOut(button.engine());
+  const UiNode* node = nodeOf(ui, button);
+  if (!node) return false;
+  const Vec2 middle = middleOf(*node);
   const bool reached = UiPointer::target(middle, ui) == node;
-  constexpr std::int64_t kFinger = 9001;
   UiPointer pointer;
   pointer.press(kFinger, middle, ui);
   pointer.release(kFinger, middle, ui);
   return reached;
+}
+
+// A finger put down at `from` and drawn to `to` in small moves (window pixels), as a swipe.
+inline void fingerSwipe(Engine& e, Vec2 from, Vec2 to) {
+  const UiLayout ui = layOut(e);
+  UiPointer pointer;
+  pointer.press(kFinger, from, ui);
+  constexpr int kMoves = 20;
+  for (int i = 1; i <= kMoves; ++i) pointer.move(kFinger, from + (to - from) * (static_cast<float>(i) / kMoves), ui);
+  pointer.release(kFinger, to, ui);
 }
 
 }  // namespace ql::test
