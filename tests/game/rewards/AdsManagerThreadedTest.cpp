@@ -6,7 +6,7 @@ namespace ql::test {
 
 // Many events in flight from the SDK's worker while the main thread steps frames, loads scenes
 // and finally quits: the manager survives every load and nothing runs after shutdown (ASan and
-// TSan watch; AdsMainThreadTest checks which thread each handler runs on).
+// TSan watch; AdsThreadedHandlersTest checks which thread each handler runs on).
 TEST(AdsManagerThreaded, EventsReachTheMainThreadDuringLoadsAndQuit) {
   AdsSdkConfig config = quickAds();
   config.autoCloseMs = 1;  // every shown ad closes by itself, watched to the end

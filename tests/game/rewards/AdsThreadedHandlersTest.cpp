@@ -1,6 +1,7 @@
 // The SDK raises every event on its own worker thread; each of the manager's handlers must run on
 // the main thread, where the wallet and the store live. Each handler writes its own log line, so a
-// log sink that notes the writing thread shows where every handler ran.
+// log sink that notes the writing thread shows where every handler ran. (A "Threaded" suite: CI
+// runs it again under ThreadSanitizer.)
 #include <gtest/gtest.h>
 
 #include <map>
@@ -47,7 +48,7 @@ class HandlerThreads {
   std::map<std::string, std::vector<std::thread::id>> seen_;
 };
 
-TEST(AdsMainThread, EverySdkEventHandlerRunsOnTheMainThread) {
+TEST(AdsThreadedHandlers, EverySdkEventHandlerRunsOnTheMainThread) {
   AdsScene s;
   const std::thread::id mainThread = std::this_thread::get_id();
   ASSERT_NE(s.sdk->workerThreadId(), mainThread) << "the SDK must raise its events elsewhere";
