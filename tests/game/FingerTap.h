@@ -57,7 +57,8 @@ inline void fingerSwipe(Engine& e, Vec2 from, Vec2 to) {
   UiPointer pointer;
   pointer.press(kFinger, from, ui);
   constexpr int kMoves = 20;
-  for (int i = 1; i <= kMoves; ++i) pointer.move(kFinger, from + (to - from) * (static_cast<float>(i) / kMoves), ui);
+  for (int i = 1; i <= kMoves; ++i)
+    pointer.move(kFinger, from + (to - from) * (static_cast<float>(i) / kMoves), ui);
   pointer.release(kFinger, to, ui);
 }
 

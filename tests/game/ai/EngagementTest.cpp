@@ -112,7 +112,8 @@ TEST_P(LeavingRange, ATargetBeyondTheRangeIsDroppedAtOnceEvenWhileHeard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeavingRange,
-                         ::testing::Values(RangeCase{"JustInside", 9.5f, true}, RangeCase{"JustOutside", 10.5f, false}),
+                         ::testing::Values(RangeCase{"JustInside", 9.5f, true},
+                                           RangeCase{"JustOutside", 10.5f, false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Engagement, AHunterNeverGivesUp) {

@@ -245,7 +245,7 @@ struct LeanCase {
   float distance;  // m between the agent and the player, flat
   float leanAmt;
   bool onLeanBefore;
-  bool alert;  // heard the player
+  bool alert;     // heard the player
   float hurtAgo;  // s since the agent was hit; < 0 for never
   bool onLeanAfter;
 };
@@ -258,7 +258,8 @@ TEST_P(Leaning, AnAlertAgentTargetsTheLeanObjectWhileThePlayerLeans) {
   const LeanCase& c = GetParam();
   PlayerVitals& p = w.player();
   PlayerWalker& walker = *p.getComponent<PlayerWalker>();
-  GameObject& lean = w.make("Lean", {0.5f, 1.7f, 0}, [](GameObject&) {}, &p.gameObject(), 10);
+  GameObject& lean = w.make(
+      "Lean", {0.5f, 1.7f, 0}, [](GameObject&) {}, &p.gameObject(), 10);
   walker.leanObj = &lean;
   settle();
   AI& a = still({0, 0, -c.distance}, 0);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/FingerTap.h"
 #include "game/arsenal/Gun.h"
 #include "game/arsenal/GunUIRefrences.h"
 #include "game/arsenal/Guns.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "game/FingerTap.h"
 
 namespace ql::test {
 

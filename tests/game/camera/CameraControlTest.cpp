@@ -276,8 +276,8 @@ TEST_F(CameraRigTest, LeaningShiftsTheFirstPersonViewSideways) {
 TEST_F(CameraRigTest, TheFollowLagsExceptRightAfterAForcedMoveOrAWorldShift) {
   struct Case {
     const char* name;
-    int stamp;    // 0 none, 1 forced move, 2 world shift
-    float ago;    // s before the frame the player is moved
+    int stamp;  // 0 none, 1 forced move, 2 world shift
+    float ago;  // s before the frame the player is moved
     bool snaps;
   } cases[] = {{"walk", 0, 0, false},
                {"forced move", 1, 0, true},
@@ -395,7 +395,7 @@ TEST_F(CameraRigTest, TheHeadBobPairsEachSwingWithItsOwnAxis) {
   struct Case {
     const char* name;
     Vec3 posAnim, angleAnim;
-    float sideways, up;   // m the view moves from the body's eye point
+    float sideways, up;  // m the view moves from the body's eye point
     bool pitches, yaws;
   } cases[] = {
       {"sideways swing", {1, 0, 0}, {}, 0.1f, 0, false, false},

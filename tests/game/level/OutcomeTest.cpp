@@ -95,8 +95,7 @@ TEST(LevelOutcome, CompletionAdvancesTheLevelKeys) {
     int level, open, nextLevel, nextOpen;
     const char* mission;
   } cases[] = {
-      {0, 0, 1, 1, "1"},
-      {12, 12, 13, 13, "13"},
+      {0, 0, 1, 1, "1"},     {12, 12, 13, 13, "13"},
       {29, 29, 0, 30, "30"},  // the last level leads back to the first
       {5, 9, 6, 9, "6"},      // replaying an older level unlocks nothing
       {7, 3, 8, 3, "8"},      // nor does one beyond the highest open (started by number)

@@ -36,9 +36,9 @@ class HandlerThreads {
     return seen_;
   }
   static constexpr const char* kHandlers[] = {
-      "Adapter: ",                             // initialisation complete
-      "HandleAdClosed event received",         // either interstitial closed
-      "HandleRewardedAdClosed event received",  // rewarded video closed
+      "Adapter: ",                                // initialisation complete
+      "HandleAdClosed event received",            // either interstitial closed
+      "HandleRewardedAdClosed event received",    // rewarded video closed
       "HandleRewardedAdRewarded event received",  // reward earned
   };
 

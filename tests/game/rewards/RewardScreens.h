@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "game/FingerTap.h"
 #include "game/progress/MyCoinManager.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
-#include "game/FingerTap.h"
 
 namespace ql::test {
 
