@@ -209,23 +209,34 @@ TEST_F(Timings, AHitWidensTheRangeSixfoldForSixSeconds) {
   EXPECT_EQ(a.attackRangeAmt, 5) << "the first pass after 6 s";
 }
 
-// A turn runs for 2 s, facing or not.
-TEST_F(Timings, ATurnTowardsThePlayerLastsTwoSeconds) {
+class TurnLength : public Timings, public ::testing::WithParamInterface<bool> {};
+
+// A turn runs for 2 s, facing or not: one the player's order starts, and one the engagement starts
+// towards a target within reach.
+TEST_P(TurnLength, ATurnLastsTwoSeconds) {
+  const bool ordered = GetParam();
   w.player(2, 3);
   e.stepSeconds(1.1);
-  AI& a = w.agent("Friend", {0, 0, 0}, [](AI& ai) {
-    ai.factionNum = 1;
-    ai.followOnUse = true;
+  AI& a = w.agent("Z", {0, 0, 0}, [&](AI& ai) {
+    ai.factionNum = ordered ? 1 : 2;
+    ai.followOnUse = ordered;
+    ai.shootRange = 5;
+    ai.shootAngle = 0;  // turning only, no strike
   });
-  e.stepSeconds(0.5);
-  a.CommandNPC();
+  if (ordered) {
+    e.stepSeconds(0.5);
+    a.CommandNPC();
+  }
+  ASSERT_TRUE(w.stepUntil([&] { return a.turning; }, 3));
   const double turned = now();
-  EXPECT_TRUE(a.turning);
   w.stepUntil([&] { return now() >= turned + 1.95; }, 3);
   EXPECT_TRUE(a.turning);
   w.stepUntil([&] { return now() >= turned + 2.0 + kFrame + kEps; }, 1);
   EXPECT_FALSE(a.turning);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TurnLength, ::testing::Values(true, false),
+                         [](const auto& i) { return std::string(i.param ? "Ordered" : "Engaging"); });
 
 }  // namespace
 }  // namespace ql
