@@ -57,7 +57,8 @@ TEST(BotRun, TheSameSeedPlaysTheSameLevelTwice) {
   Result r;
   ASSERT_TRUE(parse(resultLine(a.out), r)) << a.out;
   EXPECT_EQ(r.level, 5);
-  EXPECT_EQ(r.reward, r.outcome == "timeout" ? 0 : 2 * r.kills + 5 * r.headshots);
+  EXPECT_EQ(r.outcome, "complete") << "seed 3 wins level 5 from a fresh store";
+  EXPECT_EQ(r.reward, 2 * r.kills + 5 * r.headshots);
   EXPECT_EQ(resultLine(a.out), resultLine(b.out));
 }
 

@@ -86,6 +86,27 @@ TEST_F(AgentCore, SettingASpeedAtOrBelowTheWalkSpeedWalksAndAboveRuns) {
   EXPECT_LT(flatDistance(a.agent->destination(), {10, 0, 0}), 0.3f);
 }
 
+TEST_F(AgentCore, TheNavigationAgentAcceleratesAtSixty) {
+  AI& a = w.agent("Z", {0, 0, 0});
+  EXPECT_FLOAT_EQ(a.agent->acceleration, 60.0f);
+}
+
+// A separate model node turns towards its goal yaw at 180 degrees a second.
+TEST_F(AgentCore, TheModelNodeTurnsToItsIdleYawAtOneHundredEightyDegreesASecond) {
+  GameObject* model = nullptr;
+  AI& a = w.agent("Z", {0, 0, 0}, [&](AI& ai) {
+    model = &e.createObject("Model", &ai.gameObject());
+    ai.objectWithAnims = model;
+    ai.idleYaw = 90;
+  });
+  const double from = e.time().time;
+  w.stepUntil([&] { return e.time().time >= from + 0.25; }, 1);
+  EXPECT_NEAR(a.yawAmt, 45.0f, 3.1f);  // 0.25 s, give or take a frame
+  e.stepSeconds(0.5);
+  EXPECT_FLOAT_EQ(a.yawAmt, 90.0f);
+  EXPECT_NEAR(model->transform().localEulerAngles().y, 90.0f, 0.01f);
+}
+
 // Every zombie template carries an agent that hunts: copied onto the floor 10 m away, it finds
 // the player and strikes.
 TEST(ZombieTemplates, EveryOneHuntsThePlayerDownAndStrikes) {

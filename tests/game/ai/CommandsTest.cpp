@@ -51,17 +51,42 @@ TEST_F(Commands, AFollowerRunsWhenFarKeepsRunningTwoSecondsThenWalksAndStandsWhe
   EXPECT_EQ(a.speedAmt, 0);
 }
 
+// A follower runs beyond twice the arrival radius (2.5 m), walks (once 2 s past its last run)
+// between once and twice it, and stands within it.
+TEST_F(Commands, AFollowersPaceDependsOnItsDistanceToThePlayer) {
+  struct Case {
+    float metres;
+    int pace;  // 2 run, 1 walk, 0 stand
+  } cases[] = {{5.3f, 2}, {4.7f, 1}, {2.7f, 1}, {2.3f, 0}};
+  PlayerVitals& p = w.player(0, 10);
+  e.stepSeconds(2.1);  // past 2 s after the (never made) last run
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.metres);
+    p.transform().setPosition({0, 0.9f, c.metres});
+    AI& a = friendAt({0, 0, 0}, [](AI& ai) {
+      ai.followPlayer = true;
+      ai.runSpeed = 0.01f;  // it hardly moves, so the distance stays as set
+      ai.walkSpeed = 0.005f;
+    });
+    e.stepSeconds(0.35);
+    const float want[] = {0, a.walkSpeed, a.runSpeed};
+    EXPECT_EQ(a.speedAmt, want[c.pace]);
+    e.destroy(a.gameObject());
+    e.step();
+  }
+}
+
 TEST_F(Commands, UseTogglesFollowOncePerHalfSecondAndAStayMakesAHome) {
   w.player(0, 3);
   e.stepSeconds(1.1);
   AI& a = friendAt({0, 0, 0});
   a.CommandNPC();
   EXPECT_TRUE(a.followPlayer);
-  e.stepSeconds(0.2);
+  e.stepSeconds(0.45);
   a.CommandNPC();  // too soon: no second toggle
   EXPECT_TRUE(a.followPlayer);
   a.transform().setPosition({2, 0, 1});
-  e.stepSeconds(0.4);
+  e.stepSeconds(0.1);  // 0.55 s after the order that counted
   const Vec3 here = a.transform().position();
   a.CommandNPC();
   EXPECT_FALSE(a.followPlayer);

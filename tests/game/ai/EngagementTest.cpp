@@ -1,5 +1,6 @@
 // The engagement and its strike: when an agent strikes, that it holds still through the strike,
-// how long it searches for a target it lost, and that a hunter never gives up.
+// that a target out of range is dropped, and that a hunter never gives up. Its clocks are in
+// TimingsTest.
 #include "AiWorld.h"
 
 namespace ql {
@@ -81,24 +82,39 @@ TEST_F(Engagement, TheAgentHoldsStillThroughWindUpAndRecovery) {
   EXPECT_GT(distance(a.transform().position(), held), 0.5f) << "after the strike it chases again";
 }
 
-TEST_F(Engagement, ALostTargetIsSearchedForSixSecondsThenGivenUp) {
+struct RangeCase {
+  const char* name;
+  float metres;  // from the agent to the player, flat; the range is 10 m
+  bool kept;
+};
+
+class LeavingRange : public Engagement, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(LeavingRange, ATargetBeyondTheRangeIsDroppedAtOnceEvenWhileHeard) {
+  const RangeCase& c = GetParam();
   PlayerVitals& p = w.player();
   e.stepSeconds(1.1);
-  AI& a = w.agent("Z", {0, 0, -10}, [](AI& ai) { ai.shootRange = 1; });
+  AI& a = w.agent("Z", {0, 0, -4}, [](AI& ai) {
+    ai.attackRange = 10;
+    ai.shootRange = 1;
+  });
   ASSERT_TRUE(w.stepUntil([&] { return a.targetVisible; }, 3));
-  p.transform().setPosition(kPen);
-  ASSERT_TRUE(w.stepUntil([&] { return !a.targetVisible; }, 1));
-  const float giveUpAt = a.timeout;  // 6 s after the last pass that saw the player
-  w.stepUntil([&] { return a.now() >= giveUpAt - 0.4f; }, 7);
-  EXPECT_TRUE(a.target);
-  EXPECT_GT(a.timeout, a.now()) << "still searching";
-  EXPECT_EQ(a.speedAmt, a.runSpeed);
-  w.stepUntil([&] { return a.now() >= giveUpAt + 0.4f; }, 2);
-  EXPECT_LE(a.timeout, a.now());
-  EXPECT_FALSE(a.heardPlayer);
-  EXPECT_LT(flatDistance(a.agent->destination(), a.startPosition), 0.5f) << "walking home";
-  EXPECT_EQ(a.speedAmt, a.walkSpeed);
+  a.runSpeed = 0.01f;  // the chase stands still, so the distance stays as set
+  e.stepSeconds(0.4);
+  a.heardPlayer = true;
+  const Vec3 at = a.transform().position();
+  p.transform().setPosition({at.x, 0.9f, at.z + c.metres});
+  const bool dropped = w.stepUntil([&] { return !a.target; }, 0.35);
+  EXPECT_EQ(dropped, !c.kept);
+  if (dropped) {
+    EXPECT_TRUE(a.heardPlayer) << "dropping the target leaves the flags";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeavingRange,
+                         ::testing::Values(RangeCase{"JustInside", 9.5f, true},
+                                           RangeCase{"JustOutside", 10.5f, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Engagement, AHunterNeverGivesUp) {
   PlayerVitals& p = w.player(12, 12);  // in the pen from the start
@@ -109,16 +125,6 @@ TEST_F(Engagement, AHunterNeverGivesUp) {
   EXPECT_EQ(a.speedAmt, a.runSpeed);
   EXPECT_LT(flatDistance(a.transform().position(), kPen), 4.0f) << "waits at the pen";
   EXPECT_LT(flatDistance(a.agent->destination(), kPen), 3.0f);
-}
-
-TEST_F(Engagement, AnEngagementInTheSceneFirstSecondWaitsASecond) {
-  w.player();
-  AI& a = w.agent("Z", {0, 0, -1.6f}, [](AI& ai) { ai.huntPlayer = true; });
-  e.stepSeconds(0.9);
-  EXPECT_TRUE(a.attackFinished);
-  EXPECT_EQ(a.NPCAttackComponent->strikes, 0);
-  ASSERT_TRUE(w.stepUntil([&] { return !a.attackFinished; }, 2));
-  EXPECT_GE(a.now(), 1.0f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/FingerTap.h"
 #include "game/arsenal/Gun.h"
 #include "game/arsenal/GunUIRefrences.h"
 #include "game/arsenal/Guns.h"
@@ -66,9 +67,10 @@ struct Arsenal {
   }
   bool shown(const std::string& path) const { return obj(path)->activeInHierarchy(); }
   std::string text(const std::string& path) const { return obj(path)->getComponent<Text>()->text; }
-  // A tap: false when the button ignores it (hidden or not interactable).
+  // A finger's tap at the button's middle: false when it does not reach the button (hidden, not
+  // interactable or covered).
   bool tap(const std::string& path) {
-    bool took = obj(path)->getComponent<Button>()->click();
+    bool took = fingerTap(*obj(path));
     e.step();
     return took;
   }
@@ -77,7 +79,18 @@ struct Arsenal {
   void select(int i) {
     Gun* g = gun(i);
     ASSERT_NE(g, nullptr);
-    ASSERT_TRUE(g->gameObject().getComponent<Button>()->click());
+    // The row is swiped until the entry sits in the middle of the view, then tapped.
+    GameObject& entry = g->gameObject();
+    GameObject* centre = obj("ScrollView/Center");
+    for (int swipes = 0; swipes < 4 && !fingerReaches(entry); ++swipes) {
+      const UiLayout ui = layOut(e);
+      const UiNode* at = nodeOf(ui, entry);
+      const UiNode* middle = nodeOf(ui, *centre);
+      ASSERT_TRUE(at && middle) << "entry " << i;
+      const Vec2 from = middleOf(*middle);
+      fingerSwipe(e, from, {from.x + (from.x - middleOf(*at).x), from.y});
+    }
+    ASSERT_TRUE(fingerTap(entry)) << "entry " << i;
     e.step();
   }
   int stored(const std::string& key) { return e.prefs().getInt(key, 0); }

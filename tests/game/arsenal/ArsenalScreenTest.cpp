@@ -219,9 +219,14 @@ TEST(ArsenalMoney, AnUpgradeRaisesAllFourStatsAndTheNextPrice) {
 
 TEST(ArsenalMoney, SixPressesInOneVisitMaximiseUntilTheScreenReopens) {
   Arsenal a;  // no money: every press is refused but counts
-  for (int i = 0; i < 5; ++i) a.tap("UpgradeButton");
+  // Each refused press opens the coin store over the screen; the player closes it.
+  auto refusedPress = [&] {
+    EXPECT_TRUE(a.tap("UpgradeButton"));
+    EXPECT_TRUE(a.tap("DlgCoinsStore/Box/Close"));
+  };
+  for (int i = 0; i < 5; ++i) refusedPress();
   EXPECT_TRUE(a.upgradeInteractable());
-  a.tap("UpgradeButton");
+  refusedPress();
   a.select(0);  // the refresh after the sixth press
   EXPECT_EQ(a.caption(), "MAXIMIZD");
   EXPECT_FALSE(a.upgradeInteractable());

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "game/arsenal/GunTable.h"
@@ -50,7 +53,7 @@ TEST(GunTable, TheShippedTableHoldsFortyTwoEntriesWithDamageThirtyForEveryBaseGu
   for (int k = 1; k < GunTable::kBaseGuns; ++k) EXPECT_GT(t.entry(k)->price, t.entry(k - 1)->price);
 }
 
-TEST(GunTable, LoadoutRowsAndAmmunitionPacks) {
+TEST(GunTable, LoadoutRows) {
   GunTable t = GunTable::fromFile(kPath, nullptr);
   ASSERT_TRUE(t.loaded());
   struct Case {
@@ -70,23 +73,32 @@ TEST(GunTable, LoadoutRowsAndAmmunitionPacks) {
   EXPECT_EQ(r50->reloadTime, 1.9f);
   EXPECT_EQ(t.levelRow(90), nullptr);
   EXPECT_EQ(t.highestLevel(), 80);
+}
 
-  struct Pack {
-    int entry, level;
-    std::optional<int> add;
-  } packs[] = {{0, 30, 6},
-               {2, 50, 40},
-               {8, 80, 130},
-               {14, 40, 90},
-               {6, 30, std::nullopt},
-               {13, 30, std::nullopt},
-               {15, 30, std::nullopt},
-               {41, 80, std::nullopt},
-               {42, 30, std::nullopt},
-               {-5, 30, std::nullopt},
-               {0, 35, std::nullopt}};
-  for (const Pack& p : packs)
-    EXPECT_EQ(t.ammoIncrement(p.entry, p.level), p.add) << p.entry << " at " << p.level;
+// What one ammunition purchase adds to the shown entry, by the equipped gun's Damage level: the
+// shipped table cell for cell. Entries 6 and 13 and the skins after 14 sell none.
+TEST(GunTable, TheShippedAmmunitionPacks) {
+  GunTable t = GunTable::fromFile(kPath, nullptr);
+  ASSERT_TRUE(t.loaded());
+  using Row = std::array<int, 6>;  // at 30, 40, 50, 60, 70, 80
+  const std::map<int, Row> packs = {
+      {0, {6, 8, 10, 12, 14, 16}},        {1, {8, 10, 12, 14, 16, 18}},      {2, {30, 35, 40, 45, 50, 55}},
+      {3, {25, 30, 35, 40, 45, 50}},      {4, {14, 17, 20, 23, 26, 29}},     {5, {19, 22, 25, 28, 31, 34}},
+      {7, {30, 35, 40, 45, 50, 55}},      {8, {80, 90, 100, 110, 120, 130}}, {9, {10, 12, 14, 16, 18, 20}},
+      {10, {8, 10, 12, 14, 16, 18}},      {11, {35, 40, 45, 50, 55, 60}},    {12, {10, 12, 14, 16, 18, 20}},
+      {14, {80, 90, 100, 110, 120, 130}},
+  };
+  const int levels[] = {30, 40, 50, 60, 70, 80};
+  for (int entry = -1; entry <= GunTable::kEntries; ++entry) {
+    const auto row = packs.find(entry);
+    for (int r = 0; r < 6; ++r) {
+      const std::optional<int> want =
+          row == packs.end() ? std::nullopt : std::optional<int>(row->second[static_cast<size_t>(r)]);
+      EXPECT_EQ(t.ammoIncrement(entry, levels[r]), want) << "entry " << entry << " at " << levels[r];
+    }
+    for (int level : {0, 29, 35, 90})
+      EXPECT_EQ(t.ammoIncrement(entry, level), std::nullopt) << "entry " << entry << " at " << level;
+  }
 }
 
 TEST(GunTable, EntryNumbersOutsideTheListReadNothing) {

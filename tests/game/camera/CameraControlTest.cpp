@@ -149,6 +149,9 @@ TEST_F(CameraRigTest, TheSwitchBackEndsOnlyOnceTheDistanceIsWithinReach) {
     ASSERT_FALSE(cam->tpSwitching);
     ASSERT_FALSE(during.empty());
     for (float d : during) EXPECT_GE(d, c.endsBelow);
+    // and on the first frame below it: the last distance before the end was one step above
+    EXPECT_LT(during.back(), c.endsBelow + 0.05f);
+    EXPECT_GT(cam->offsetAmt.y, 0.6f) << "the shoulder height glided up towards the head's 1.27 m";
     EXPECT_FALSE(cam->thirdPersonActive);
     EXPECT_FLOAT_EQ(model->tpswitchTime, now());
     for (float d : {cam->smoothedDistance, cam->currentDistance, cam->zoomDistance, cam->targetDistance})
@@ -274,16 +277,21 @@ TEST_F(CameraRigTest, TheFollowLagsExceptRightAfterAForcedMoveOrAWorldShift) {
   struct Case {
     const char* name;
     int stamp;  // 0 none, 1 forced move, 2 world shift
+    float ago;  // s before the frame the player is moved
     bool snaps;
-  } cases[] = {{"walk", 0, false}, {"forced move", 1, true}, {"world shift", 2, true}};
+  } cases[] = {{"walk", 0, 0, false},
+               {"forced move", 1, 0, true},
+               {"forced move just under 0.75 s ago", 1, 0.72f, true},
+               {"forced move just over 0.75 s ago", 1, 0.78f, false},
+               {"world shift", 2, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     e.loadSceneFromText("Empty", R"({"objects": []})");
     build();
     e.stepSeconds(1.5);
     player->transform().translate({3, 0, 0});
-    if (c.stamp == 1) cam->movingTime = now();
-    if (c.stamp == 2) origin->worldRecenterTime = now();
+    if (c.stamp == 1) cam->movingTime = now() - c.ago;
+    if (c.stamp == 2) origin->worldRecenterTime = now() - c.ago;
     e.step();
     const float camX = camT().position().x;
     if (c.snaps) {
@@ -345,6 +353,132 @@ TEST_F(CameraRigTest, TheScrollWheelZoomsOnlyWhileOrbiting) {
     in->scrollWheel = 0;
     e.step();
     EXPECT_FLOAT_EQ(cam->zoomDistance, c.zoom);
+  }
+}
+
+// The view's height by stance: half the shoulder height up while crouch-walking, 0.7 of it down
+// prone, 0.3 down swimming while aiming; eased in at four times the frame time per frame.
+TEST_F(CameraRigTest, TheStanceShiftsTheViewByItsShareOfTheShoulderHeight) {
+  struct Case {
+    const char* name;
+    bool crouched, moving, prone, swimming, aiming;
+    float share;  // of offset.y
+  } cases[] = {
+      {"crouch-walking", true, true, false, false, false, 0.5f},
+      {"crouched still", true, false, false, false, false, 0},
+      {"prone", false, false, true, false, false, -0.7f},
+      {"swimming and aiming", false, false, false, true, true, -0.3f},
+      {"swimming", false, false, false, true, false, 0},
+      {"standing", false, false, false, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e.loadSceneFromText("Empty", R"({"objects": []})");
+    build([](CameraControl& k) { k.offset = {0.5f, 1.2f}; });
+    e.stepSeconds(1.0);
+    walker->setEnabled(false);  // the stance and the aim are set by hand
+    sights->setEnabled(false);
+    walker->crouched = c.crouched;
+    walker->moving = c.moving;
+    walker->prone = c.prone;
+    walker->swimming = c.swimming;
+    vitals->zoomed = c.aiming;
+    e.step();
+    EXPECT_FLOAT_EQ(cam->stancePos, 1.2f * c.share);
+    EXPECT_NEAR(cam->stancePosAmt, 1.2f * c.share * 4.0f / 60.0f, 1e-5f) << "one frame's easing";
+  }
+}
+
+// The head bob pairs crosswise: the rig's sideways position swing times the sideways amount and
+// its vertical swing times the vertical amount; its angle swing x turns the yaw, y the pitch.
+TEST_F(CameraRigTest, TheHeadBobPairsEachSwingWithItsOwnAxis) {
+  struct Case {
+    const char* name;
+    Vec3 posAnim, angleAnim;
+    float sideways, up;  // m the view moves from the body's eye point
+    bool pitches, yaws;
+  } cases[] = {
+      {"sideways swing", {1, 0, 0}, {}, 0.1f, 0, false, false},
+      {"vertical swing", {0, 1, 0}, {}, 0, 0.3f, false, false},
+      {"angle swing x", {}, {1, 0, 0}, 0, 0, false, true},
+      {"angle swing y", {}, {0, 1, 0}, 0, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e.loadSceneFromText("Empty", R"({"objects": []})");
+    build();
+    sights->camPositionBobAmt = {0.1f, 0.3f};
+    sights->camAngleBobAmt = {2, 5, 0};
+    e.stepSeconds(1.5);
+    anim->setEnabled(false);  // the swing is set by hand
+    anim->camPosAnim = c.posAnim;
+    anim->camAngleAnim = c.angleAnim;
+    e.stepSeconds(0.5);
+    const Vec3 local = player->transform().inverseTransformPoint(camT().position());
+    EXPECT_NEAR(local.x, c.sideways, 0.01f);
+    EXPECT_NEAR(local.y, walker->midPos + c.up, 0.01f);
+    const Vec3 angles = camT().localEulerAngles();
+    EXPECT_EQ(std::fabs(signedDeg(angles.x)) > 0.5f, c.pitches) << signedDeg(angles.x);
+    EXPECT_EQ(std::fabs(signedDeg(angles.y)) > 0.5f, c.yaws) << signedDeg(angles.y);
+  }
+}
+
+// Over the shoulder the camera orbits a player doing nothing, but not one who aims, moves or has
+// asked for a steady view.
+TEST_F(CameraRigTest, TheIdleOrbitStopsWhileAimingMovingOrLookingSteadily) {
+  struct Case {
+    const char* name;
+    bool aiming, moving, constantLooking;
+    bool orbits;
+  } cases[] = {{"idle", false, false, false, true},
+               {"aiming", true, false, false, false},
+               {"moving", false, true, false, false},
+               {"steady view", false, false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e.loadSceneFromText("Empty", R"({"objects": []})");
+    build([&](CameraControl& k) { k.constantLooking = c.constantLooking; });
+    gun->fpZoomForTp = false;  // aiming stays over the shoulder
+    e.stepSeconds(1.0);
+    enterThirdPerson(1.0);
+    in->zoomHold = c.aiming;
+    in->moveY = c.moving ? 1.0f : 0.0f;
+    e.stepSeconds(0.5);
+    ASSERT_EQ(vitals->zoomed, c.aiming);
+    ASSERT_TRUE(cam->thirdPersonActive);
+    EXPECT_EQ(look->tpIdleCamRotate, c.orbits);
+    EXPECT_EQ(cam->idleRotating, c.orbits);
+  }
+}
+
+// The roll returns fast (32 per second) in the level's first second, then at the sights' rate.
+TEST_F(CameraRigTest, TheRollReturnsFastOnlyInTheLevelsFirstSecond) {
+  build();
+  sights->rollReturnSpeed = 7;
+  e.stepSeconds(0.95 - e.time().timeSinceLevelLoad);
+  EXPECT_FLOAT_EQ(cam->returnSpeedAmt, 32.0f);
+  e.stepSeconds(0.1);
+  EXPECT_FLOAT_EQ(cam->returnSpeedAmt, 7.0f);
+}
+
+// A dip starts on touching down from a fall of less than 1.25 m's remaining height, not above.
+TEST_F(CameraRigTest, ALandingDipStartsOnlyBelowOneAndAQuarterMetres) {
+  struct Case {
+    float fallingDistance;
+    bool dips;
+  } cases[] = {{1.3f, false}, {1.2f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fallingDistance);
+    e.loadSceneFromText("Empty", R"({"objects": []})");
+    build();
+    e.stepSeconds(1.0);
+    walker->setEnabled(false);
+    walker->fallingDistance = 5;
+    e.stepFrames(30);
+    ASSERT_FALSE(cam->landState);
+    walker->fallingDistance = c.fallingDistance;
+    e.step();
+    EXPECT_EQ(cam->landState, c.dips);
   }
 }
 

@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Slots,
                                            SlotCase{"Grenade", {18}, {18}, "Gun"},
                                            SlotCase{"UnlistedSlot", {3}, {}, nullptr},
                                            SlotCase{"EarlierWins", {17, 4}, {4}, "Gun"},
-                                           SlotCase{"PistolBeforeGuns", {6, 2}, {2}, "Pistol"}),
+                                           SlotCase{"PistolBeforeGuns", {6, 2}, {2}, "Pistol"},
+                                           SlotCase{"PistolBeforeTheFirstGun", {4, 2}, {2}, "Pistol"}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(AutoFire, AWallInFrontOfAZombieStopsIt) {
@@ -126,6 +127,23 @@ TEST_F(AutoFire, NothingTaggedFleshOrADeadBodyFiresNothing) {
   dead.hitPoints = 5;
   e.stepFrames(1);
   EXPECT_EQ(fired(), (std::vector<int>{2}));
+}
+
+// The sights reach 100 m: a zombie whose front is just inside fires the gun, just outside not.
+TEST_F(AutoFire, TheSightsReachOneHundredMetres) {
+  struct Case {
+    float front;  // m from the sights to the torso's near face
+    bool fires;
+  } cases[] = {{99.5f, true}, {100.5f, false}};
+  inHand({2});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.front);
+    BodyDamage& z = zombie(c.front + 0.2f);  // the torso is 0.4 m deep
+    const int before = set->weaponAt(2)->shotsFired;
+    e.stepFrames(3);
+    EXPECT_EQ(set->weaponAt(2)->shotsFired > before, c.fires);
+    z.gameObject().setActive(false);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "LevelScene.h"
 #include "game/ai/AiWorld.h"
 #include "game/level/LevelDamageHooks.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace ql {
 namespace {
@@ -128,6 +129,21 @@ TEST_F(Wounded, AHitStopsTheZombieForHalfASecond) {
   EXPECT_FALSE(a.AnimatorComponent->GetBool("IsHIt"));
 }
 
+// A death with a ragdoll to show it sets the animator's "IsDead"; a plain one has nothing to show.
+TEST_F(Wounded, ARagdollDeathSetsIsDead) {
+  for (bool ragdoll : {true, false}) {
+    SCOPED_TRACE(ragdoll ? "ragdoll" : "plain");
+    AI& a = w.agent("Z", {ragdoll ? -3.0f : 3.0f, 0, -10});
+    BodyDamage& body = *a.CharacterDamageComponent;
+    if (ragdoll)
+      for (const char* part : {"Hips", "Chest"})
+        body.bodies.emplace_back(s.e.createObject(part, &a.gameObject()).addComponent<Rigidbody>());
+    body.ApplyDamage(500, {}, {}, nullptr, false, false, nullptr, 1);
+    EXPECT_TRUE(body.dead);
+    EXPECT_EQ(a.AnimatorComponent->GetBool("IsDead"), ragdoll);
+  }
+}
+
 struct WoundCase {
   const char* name;
   float hitPointsLeft;
@@ -177,11 +193,11 @@ TEST(DamageHooks, ThePlayersDeathFailsTheLevelOnceAndPaysOnce) {
   EXPECT_EQ(s.e.log().count("levelfail"), 1);
   EXPECT_TRUE(s.ui->isfail);
   EXPECT_TRUE(s.fail->activeSelf());
-  EXPECT_EQ(s.wallet->GetCoins(), coins + GamePlayUIManager::reward(3, 1));
+  EXPECT_EQ(s.wallet->GetCoins(), coins + 11);  // 2 x 3 kills + 5 x 1 headshot
   v->ApplyDamage(60, nullptr, true);
   v->ApplyDamage(60, nullptr, false, true);
   EXPECT_EQ(s.e.log().count("levelfail"), 1);
-  EXPECT_EQ(s.wallet->GetCoins(), coins + GamePlayUIManager::reward(3, 1));
+  EXPECT_EQ(s.wallet->GetCoins(), coins + 11);  // 2 x 3 kills + 5 x 1 headshot
   EXPECT_EQ(s.e.prefs().getInt(keys::CurrentLevel), 4);
 }
 

@@ -111,7 +111,7 @@ TEST_F(LevelPlay, StandingStillThePlayerIsHuntedDownAndTheLevelFails) {
   EXPECT_LT(player->hitPoints, 1);
   EXPECT_EQ(e.log().count("levelfail"), 1);
   EXPECT_GE(gm->killcount, 1);
-  EXPECT_EQ(wallet->GetCoins(), coins + GamePlayUIManager::reward(gm->killcount, gm->headshot));
+  EXPECT_EQ(wallet->GetCoins(), coins + 2 * gm->killcount + 5 * gm->headshot);
   EXPECT_TRUE(e.find("Canvas/Fail"));
   EXPECT_FALSE(ui->iscomplete);
   EXPECT_EQ(e.prefs().getInt(keys::CurrentLevel), kLevel);
@@ -134,7 +134,7 @@ TEST_F(LevelPlay, ShootingBackThePlayerKillsThemOnceEachAndCompletesTheLevel) {
   EXPECT_EQ(static_cast<int>(dead.size()), gm->killcount) << "each death counted once";
   EXPECT_EQ(e.prefs().getInt(keys::CurrentLevel), kLevel + 1);
   EXPECT_EQ(e.prefs().getInt(keys::OpenLevels), kLevel + 1);
-  EXPECT_EQ(wallet->GetCoins(), coins + GamePlayUIManager::reward(gm->killcount, gm->headshot));
+  EXPECT_EQ(wallet->GetCoins(), coins + 2 * gm->killcount + 5 * gm->headshot);
   EXPECT_TRUE(e.find("Canvas/Complete"));
 }
 

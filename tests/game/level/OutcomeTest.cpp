@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "LevelScene.h"
+#include "game/rewards/AdsManager.h"
 
 namespace ql::test {
 namespace {
@@ -76,15 +77,28 @@ TEST(LevelOutcome, DeathWhileTheCompleteStepIsPendingFailsTheLevelForGood) {
   EXPECT_EQ(s.wallet->GetCoins(), 35);
 }
 
+TEST(LevelOutcome, DeathAfterTheLevelWasWonPaysNothingMore) {
+  LevelScene s(outcomeLevel(4));
+  s.e.step();
+  kill(s, 7);
+  s.e.stepSeconds(2.6);
+  ASSERT_TRUE(s.ui->iscomplete);
+  EXPECT_EQ(s.wallet->GetCoins(), 14);  // 2 x 7 kills
+  s.ui->levelfail_fn();
+  EXPECT_FALSE(s.ui->isfail);
+  EXPECT_FALSE(s.fail->activeSelf());
+  EXPECT_EQ(s.wallet->GetCoins(), 14);
+}
+
 TEST(LevelOutcome, CompletionAdvancesTheLevelKeys) {
   struct Case {
     int level, open, nextLevel, nextOpen;
     const char* mission;
   } cases[] = {
-      {0, 0, 1, 1, "1"},
-      {12, 12, 13, 13, "13"},
+      {0, 0, 1, 1, "1"},     {12, 12, 13, 13, "13"},
       {29, 29, 0, 30, "30"},  // the last level leads back to the first
       {5, 9, 6, 9, "6"},      // replaying an older level unlocks nothing
+      {7, 3, 8, 3, "8"},      // nor does one beyond the highest open (started by number)
   };
   for (const Case& c : cases) {
     LevelScene s(outcomeLevel(c.level));
@@ -133,6 +147,45 @@ TEST(LevelOutcome, TheFailRewardEqualsTheWinRewardAndChangesNoLevelKey) {
   won.gm->headshot = 2;
   won.ui->levelcmplt_fn();
   EXPECT_EQ(won.wallet->GetCoins(), 30);
+}
+
+// Winning and losing each put the gameplay interstitial up (not the splash one).
+TEST(LevelOutcome, BothOutcomesShowTheGameplayAdvert) {
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "complete" : "fail");
+    LevelScene s(outcomeLevel(4));
+    AdsSdkConfig config;
+    config.loadDelayMs = 0;
+    config.unitFill = {{"splash-unit", true}, {"gameplay-unit", true}};
+    AdsSdk& sdk = s.e.setService(std::make_shared<AdsSdk>(config));
+    GameObject& a = s.object("AdsManager", nullptr, false);
+    auto* ads = a.addComponent<AdsManager>();
+    ads->settingsFile.clear();
+    ads->SplashInterstitialAdId = "splash-unit";
+    ads->GameplayInterstitialAdId = "gameplay-unit";
+    a.setActive(true);
+    auto pump = [&](int frames) {
+      for (int i = 0; i < frames; ++i) {
+        sdk.waitForIdle(std::chrono::seconds(5));
+        s.e.step();
+      }
+    };
+    pump(4);
+    ASSERT_TRUE(ads->GamePlayInterstitial && ads->GamePlayInterstitial->isLoaded());
+    ASSERT_FALSE(sdk.screen().fullScreen);
+    if (won) {
+      kill(s, 7);
+      s.e.stepSeconds(2.6);
+    } else {
+      s.ui->levelfail_fn();
+    }
+    ASSERT_EQ(s.e.time().timeScale, 0.0f) << "the outcome step ran";
+    pump(2);
+    const auto shown = sdk.screen().fullScreen;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->kind, AdKind::Interstitial);
+    EXPECT_EQ(shown->unitId, "gameplay-unit");
+  }
 }
 
 TEST(LevelOutcome, TheRewardSaturatesAtTheWalletLimit) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MapFixture.h"
+#include "game/FingerTap.h"
 #include "game/level/GamePlayUIManager.h"
 #include "platform/kit/PlayerVitals.h"
 #include "platform/nav/NavMesh.h"
@@ -47,7 +48,7 @@ struct MapScene {
     ASSERT_TRUE(o->activeInHierarchy()) << path;
     Button* b = o->getComponent<Button>();
     ASSERT_NE(b, nullptr) << path;
-    b->click();
+    ASSERT_TRUE(fingerTap(*o)) << path << ": a finger at its middle does not reach it";
   }
 
   bool active(const char* path) {

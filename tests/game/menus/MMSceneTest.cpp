@@ -5,6 +5,7 @@
 #include <set>
 
 #include "MenuFixture.h"
+#include "game/FingerTap.h"
 #include "game/menus/LevelSlection.h"
 #include "game/menus/SettingManager.h"
 #include "platform/input/TouchInput.h"
@@ -30,7 +31,7 @@ struct RealMenu {
   bool press(const std::string& path) {
     GameObject* o = e.find(path);
     Button* b = o ? o->getComponent<Button>() : nullptr;
-    return b && b->click();
+    return b && fingerTap(*o);
   }
   std::string text(const char* path) {
     GameObject* o = obj(path);
@@ -107,6 +108,7 @@ TEST(MMScene, FirstRunPlayGrantsShowsTheSplashOnceAndLoadsTheHospital) {
 
 TEST(MMScene, TheLevelSelectionOpensTheStoredLevelsAndLoadsTheChosenMap) {
   RealMenu m;
+  m.e.prefs().setInt(keys::FirstTime, 1);  // past the first start's language panel
   m.e.prefs().setInt(keys::OpenLevels, 5);
   m.load();
   ASSERT_TRUE(m.press("Canvas/MainPanel/Levels"));
@@ -129,6 +131,7 @@ TEST(MMScene, TheLevelSelectionOpensTheStoredLevelsAndLoadsTheChosenMap) {
 
 TEST(MMScene, TheSettingsPanelStoresEveryChoiceAndSwitchesTheLanguage) {
   RealMenu m;
+  m.e.prefs().setInt(keys::FirstTime, 1);  // past the first start's language panel
   m.load();
   ASSERT_TRUE(m.press("Canvas/MainPanel/Settings"));
   pump(m.e);
@@ -183,6 +186,7 @@ TEST(MMScene, TheSensitivitySliderSpansTheRangeTheLookKeepsTo) {
 
 TEST(MMScene, MenuButtonsReachTheirScreensAndTheExitConfirmation) {
   RealMenu m;
+  m.e.prefs().setInt(keys::FirstTime, 1);  // past the first start's language panel
   m.load();
   struct Case {
     const char* button;
@@ -213,16 +217,17 @@ TEST(MMScene, MenuButtonsReachTheirScreensAndTheExitConfirmation) {
   ASSERT_TRUE(m.press("Canvas/WatchVideoPanel/Back"));
   EXPECT_TRUE(m.obj("Canvas/MainPanel")->activeSelf());
 
+  ASSERT_TRUE(m.press("Canvas/MainPanel/PrivacyPolicy"));
+  ASSERT_EQ(m.e.app().openedURLs().size(), 1u);
+  EXPECT_EQ(m.e.app().openedURLs()[0].rfind("https://", 0), 0u);
+
+  // Last: a confirmed exit leaves its panel up until the program ends.
   ASSERT_TRUE(m.press("Canvas/MainPanel/Exit"));
   ASSERT_TRUE(m.press("Canvas/ExitPanel/No"));
   EXPECT_FALSE(m.obj("Canvas/ExitPanel")->activeSelf());
   ASSERT_TRUE(m.press("Canvas/MainPanel/Exit"));
   ASSERT_TRUE(m.press("Canvas/ExitPanel/Yes"));
   EXPECT_TRUE(m.e.app().quitRequested());
-
-  ASSERT_TRUE(m.press("Canvas/MainPanel/PrivacyPolicy"));
-  ASSERT_EQ(m.e.app().openedURLs().size(), 1u);
-  EXPECT_EQ(m.e.app().openedURLs()[0].rfind("https://", 0), 0u);
 }
 
 }  // namespace ql::test

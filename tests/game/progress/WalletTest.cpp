@@ -107,7 +107,7 @@ TEST(Wallet, FirstWalletStaysRegistered) {
 
 TEST(Wallet, OneRefreshLoopPerBarAndAChangeShowsInTheSameFrame) {
   MoneyScene s;
-  s.e.stepSeconds(3.0);
+  s.e.stepSeconds(3.5);  // halfway between two passes of the loop
   EXPECT_EQ(s.e.routines().count(), 1u);
   // The loop refreshes once a second; the per-frame pass shows a change at the next frame.
   s.wallet->SetCoins(42);

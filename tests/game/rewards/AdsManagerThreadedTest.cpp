@@ -5,14 +5,14 @@
 namespace ql::test {
 
 // Many events in flight from the SDK's worker while the main thread steps frames, loads scenes
-// and finally quits: every handler runs on the main thread, and nothing runs after shutdown.
+// and finally quits: the manager survives every load and nothing runs after shutdown (ASan and
+// TSan watch; AdsThreadedHandlersTest checks which thread each handler runs on).
 TEST(AdsManagerThreaded, EventsReachTheMainThreadDuringLoadsAndQuit) {
   AdsSdkConfig config = quickAds();
   config.autoCloseMs = 1;  // every shown ad closes by itself, watched to the end
   {
     AdsScene s(config);
     s.settle();
-    const std::thread::id mainThread = std::this_thread::get_id();
     for (int round = 0; round < 200; ++round) {
       s.ads->rewardCallFor = RewardCallFor::Coins;
       s.ads->ShowRewardedVideo();
@@ -20,7 +20,6 @@ TEST(AdsManagerThreaded, EventsReachTheMainThreadDuringLoadsAndQuit) {
       s.ads->ShowSplashInstAd();
       s.e.step();  // no waiting: events arrive whenever they arrive
       if (round % 50 == 25) s.e.loadSceneFromText("Level", R"({"objects":[{"name":"Floor"}]})");
-      ASSERT_EQ(std::this_thread::get_id(), mainThread);
     }
     s.pump(5);
     // The wallet was in the first scene only; the manager survived every load.

@@ -54,14 +54,12 @@ TEST(AdsThreadedLoads, MenuAndMapSwapWhileAdvertsComeAndGo) {
   AdsManager* ads = AdsManager::Instance.get();
   ASSERT_NE(ads, nullptr) << "the menu scene has no ads manager";
   const std::string map(levelSceneName(0));
-  const std::thread::id mainThread = std::this_thread::get_id();
   for (int round = 0; round < 24; ++round) {
     RealScenes::showEverything(*ads);
     s.e.step();
     s.load(round % 2 == 0 ? map : "MM");  // the worker keeps delivering while this tears down and builds
     RealScenes::showEverything(*ads);
     for (int i = 0; i < 3; ++i) s.e.step();
-    ASSERT_EQ(std::this_thread::get_id(), mainThread);
     // The manager outlives every load, and a menu loaded again does not bring a second one.
     ASSERT_EQ(AdsManager::Instance.get(), ads) << "round " << round;
   }

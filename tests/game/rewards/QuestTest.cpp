@@ -82,20 +82,19 @@ TEST(QuestScreen, FinishingACardCopiesItsTextsAndShowsOnlyItsOwnYesButton) {
   EXPECT_EQ(s.gold(), 0);
 }
 
-TEST(QuestScreen, AClaimedCardsLeftoverYesButtonPaysNothing) {
+TEST(QuestScreen, AClaimedCardsLeftoverYesButtonLiesUnderTheNextCardsOwn) {
   RewardScene s(0, 100);
   GameObject* screen = s.openAndStart("QuestScreen");
   ASSERT_TRUE(screen);
   ASSERT_TRUE(RewardScene::press(*screen, "MainQuests/Card1/ClaimButton"));
   ASSERT_TRUE(RewardScene::press(*screen, "Confirm/YesMain1"));
-  const int gold = s.gold(), coins = s.coins();
-  // The next card's confirmation still carries the first card's yes button.
+  // The next card's confirmation still carries the first card's yes button, but the second
+  // card's own lies over it: a finger there claims the second card, once.
   ASSERT_TRUE(RewardScene::press(*screen, "MainQuests/Card2/ClaimButton"));
   ASSERT_TRUE(RewardScene::shown(*screen, "Confirm/YesMain1"));
-  RewardScene::press(*screen, "Confirm/YesMain1");
-  EXPECT_EQ(s.gold(), gold);
-  EXPECT_EQ(s.coins(), coins);
-  EXPECT_FLOAT_EQ(RewardScene::comp<Slider>(*screen, "Rank")->value(), 1.0f);
+  EXPECT_FALSE(RewardScene::press(*screen, "Confirm/YesMain1"));
+  EXPECT_FALSE(RewardScene::shown(*screen, "Confirm"));
+  EXPECT_FLOAT_EQ(RewardScene::comp<Slider>(*screen, "Rank")->value(), 2.0f);
 }
 
 TEST(QuestScreen, OpensOnTheMainTabAndTheTabsSwapPagesAndHighlights) {

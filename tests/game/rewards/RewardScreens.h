@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/FingerTap.h"
 #include "game/progress/MyCoinManager.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/core/Engine.h"
@@ -65,7 +66,7 @@ struct RewardScene {
   static bool press(GameObject& root, std::string_view path) {
     Button* b = comp<Button>(root, path);
     if (!b) ADD_FAILURE() << "no button at " << path;
-    return b && b->click();
+    return b && fingerTap(b->gameObject());
   }
   static bool shown(GameObject& root, std::string_view path) {
     GameObject* g = at(root, path);

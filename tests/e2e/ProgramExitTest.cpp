@@ -1,0 +1,37 @@
+// The program's own verdicts from a shell: each run states the exit status and the line it must
+// print, so a crash (or a run that fails the wrong way) is never taken for the expected failure.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ProgramRun.h"
+
+namespace ql {
+namespace {
+
+TEST(ProgramExit, EachRunEndsWithItsStatusAndItsLine) {
+  const std::string data = e2e::freshDir("e2e-exit", "data");
+  struct Case {
+    const char* name;
+    std::string args;
+    int code;
+    const char* says;
+  } cases[] = {
+      {"a menu run to its time limit", "--headless --scene MM --seconds 5 --data-dir " + data, 0,
+       "RESULT level=0 outcome=timeout kills=0 headshots=0 reward=0 game_seconds=5.00\n"},
+      {"a bad option", "--frames zero", 2, "qline: --frames takes a positive whole number\n"},
+      {"a scene that does not exist", "--headless --scene NoSuchScene --frames 1 --data-dir " + data, 1,
+       "scene \"NoSuchScene\": cannot read"},
+      {"a balance report that cannot be written", "--headless --balance-report /dev/null/report", 1,
+       "cannot write the balance report"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const e2e::Exit r = e2e::qline(c.args, true);
+    EXPECT_EQ(r.code, c.code) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
+}  // namespace ql
