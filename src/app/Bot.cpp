@@ -68,6 +68,11 @@ const NpcAgent* agentHit(GameObject* g) {
   return g->getComponentInParent<NpcAgent>();
 }
 
+bool briefingShows(const LevelHandler& lh) {
+  const GameObject* panel = lh.objectivepanel.get();
+  return panel && panel->activeInHierarchy();
+}
+
 bool clearShot(Engine& e, Vec3 eye, Vec3 point, const NpcAgent& a) {
   auto hit = Physics::Linecast(e, eye, point);
   return !hit || agentHit(hit->gameObject()) == &a;
@@ -241,8 +246,9 @@ void Bot::think(Engine& engine, const LayoutSource& ui, int width, int height, s
     if (options_.attract) tapButton(ui, "resume_fn", now, width, height, out);
     return;
   }
-  // The first level's briefing: read it, then press on.
-  if (LevelHandler* lh = LevelHandler::instance.get(); lh && !lh->levelstart) {
+  // The first level's briefing: read it, then press on. Its continue button lives on the
+  // objective panel, so the widgets are laid out only while that panel shows.
+  if (LevelHandler* lh = LevelHandler::instance.get(); lh && !lh->levelstart && briefingShows(*lh)) {
     if (tapButton(ui, "CutScene_end", now, width, height, out)) {
       releaseAll(out);
       return;
