@@ -198,8 +198,7 @@ void SceneRenderer::addUi(Engine& engine, FrameDesc& out) {
 }
 
 void SceneRenderer::build(Engine& engine, FrameDesc& out) {
-  out.clear();
-  out = FrameDesc{};
+  out.reset();
   addScene(engine, out);
   addUi(engine, out);
 }
