@@ -101,13 +101,13 @@ void tell(Collider& self, Collider& other, TriggerPhase phase) {
   if (!g.activeInHierarchy()) return;
   std::vector<Ref<Component>> targets;
   for (auto& c : g.components())
-    if (dynamic_cast<TriggerListener*>(c.get())) targets.emplace_back(c.get());
+    if (ComponentClass::cast<TriggerListener>(c.get())) targets.emplace_back(c.get());
   Ref<Collider> otherRef(&other);
   for (auto& r : targets) {
     Component* c = r.get();
     Collider* o = otherRef.get();
     if (!c || !o || !c->isActiveAndEnabled()) continue;
-    auto* l = dynamic_cast<TriggerListener*>(c);
+    auto* l = ComponentClass::cast<TriggerListener>(c);
     switch (phase) {
       case TriggerPhase::Enter: l->OnTriggerEnter(*o); break;
       case TriggerPhase::Stay: l->OnTriggerStay(*o); break;
