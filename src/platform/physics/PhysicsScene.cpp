@@ -67,13 +67,17 @@ void PhysicsScene::syncTransforms(bool movingOnly) {
       changedKind.push_back(r);
       continue;
     }
+    // An unchanged world stamp means an unchanged pose: most colliders never move.
     Transform& t = c->transform();
-    Vec3 p = t.position();
-    Quat q = t.rotation();
-    if (!(p == c->lastPos_) || !(q == c->lastRot_)) {
-      world_->setTransform(c->body_, p, q);
-      c->lastPos_ = p;
-      c->lastRot_ = q;
+    if (const uint64_t stamp = t.worldStamp(); stamp != c->lastStamp_) {
+      c->lastStamp_ = stamp;
+      Vec3 p = t.position();
+      Quat q = t.rotation();
+      if (!(p == c->lastPos_) || !(q == c->lastRot_)) {
+        world_->setTransform(c->body_, p, q);
+        c->lastPos_ = p;
+        c->lastRot_ = q;
+      }
     }
     int layer = std::clamp(c->gameObject().layer, 0, 31);
     if (layer != c->lastLayer_) {
