@@ -54,12 +54,19 @@ bool alive(const NpcAgent& a) {
   return !b || (!b->dead && b->hitPoints > 0);
 }
 
-// The head zone of an agent (the hit zone with a head-shot sound), if it has one.
-const GameObject* headOf(const NpcAgent& a) {
-  for (const HitZone* z : a.gameObject().getComponentsInChildren<HitZone>())
-    if (!z->headShot.empty()) return &z->gameObject();
+// The head zone below an object (the first active hit zone with a head-shot sound, in the order
+// getComponentsInChildren lists them), if it has one. Asked for every zombie every frame, so it
+// walks the tree without gathering lists.
+const GameObject* headBelow(const GameObject& g) {
+  if (!g.activeInHierarchy()) return nullptr;
+  for (const auto& c : g.components())
+    if (const HitZone* z = ComponentClass::cast<HitZone>(c.get()); z && !z->headShot.empty()) return &g;
+  for (const Transform* child : g.transform().children())
+    if (const GameObject* head = headBelow(child->gameObject())) return head;
   return nullptr;
 }
+
+const GameObject* headOf(const NpcAgent& a) { return headBelow(a.gameObject()); }
 
 // The agent a ray hit belongs to.
 const NpcAgent* agentHit(GameObject* g) {
