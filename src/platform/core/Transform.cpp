@@ -30,8 +30,6 @@ const Transform::WorldPose& Transform::world() const {
   if (w.stamp != 0 && w.parent == parent_ && (!up || w.parentStamp == up->stamp) &&
       sameBits(w.position, localPosition) && sameBits(w.rotation, localRotation) && sameBits(w.scale, localScale))
     return w;
-  const Mat4 local = Mat4::trs(localPosition, localRotation, localScale);
-  w.matrix = up ? up->matrix * local : local;
   w.worldRotation = up ? (up->worldRotation * localRotation).normalized() : localRotation;
   w.position = localPosition;
   w.rotation = localRotation;
@@ -42,9 +40,19 @@ const Transform::WorldPose& Transform::world() const {
   return w;
 }
 
+const Mat4& Transform::worldMatrix() const {
+  const WorldPose& w = world();
+  if (w.matrixStamp != w.stamp) {
+    const Mat4 local = Mat4::trs(localPosition, localRotation, localScale);
+    world_.matrix = parent_ ? parent_->worldMatrix() * local : local;
+    world_.matrixStamp = w.stamp;
+  }
+  return w.matrix;
+}
+
 Vec3 Transform::position() const {
   if (!parent_) return localPosition;
-  return parent_->world().matrix.transformPoint(localPosition);
+  return parent_->worldMatrix().transformPoint(localPosition);
 }
 
 void Transform::setPosition(Vec3 world) {

@@ -36,7 +36,7 @@ class Transform {
   Vec3 right() const { return rotation() * Vec3::right(); }
   Vec3 up() const { return rotation() * Vec3::up(); }
 
-  Mat4 localToWorld() const { return world().matrix; }
+  Mat4 localToWorld() const { return worldMatrix(); }
   // Changes whenever the world pose may have: this transform's own values, its parent or any
   // transform above it changed. Equal stamps mean an unchanged position and rotation.
   std::uint64_t worldStamp() const { return world().stamp; }
@@ -65,7 +65,8 @@ class Transform {
   // The world pose as last worked out, and what it was worked out from. The local values are
   // public fields that anything may write, so a read compares them (bit for bit) with those the
   // pose came from instead of trusting a flag; that is a few compares per level up the chain
-  // where building and multiplying the matrices was a few hundred operations.
+  // where building and multiplying the matrices was a few hundred operations. The matrix is
+  // made only when asked for: a moving limb's collider needs its parent's, never its own.
   struct WorldPose {
     Vec3 position{};
     Quat rotation{};
@@ -73,10 +74,12 @@ class Transform {
     const Transform* parent = nullptr;
     std::uint64_t parentStamp = 0;
     std::uint64_t stamp = 0;  // 0: not worked out yet
-    Mat4 matrix;              // localToWorld()
     Quat worldRotation{};     // rotation()
+    std::uint64_t matrixStamp = 0;  // the stamp `matrix` belongs to
+    Mat4 matrix;                    // localToWorld()
   };
   const WorldPose& world() const;
+  const Mat4& worldMatrix() const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
