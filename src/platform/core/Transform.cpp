@@ -28,7 +28,8 @@ const Transform::WorldPose& Transform::world() const {
   WorldPose& w = world_;
   const WorldPose* up = parent_ ? &parent_->world() : nullptr;
   if (w.stamp != 0 && w.parent == parent_ && (!up || w.parentStamp == up->stamp) &&
-      sameBits(w.position, localPosition) && sameBits(w.rotation, localRotation) && sameBits(w.scale, localScale))
+      sameBits(w.position, localPosition) && sameBits(w.rotation, localRotation) &&
+      sameBits(w.scale, localScale))
     return w;
   w.worldRotation = up ? (up->worldRotation * localRotation).normalized() : localRotation;
   w.position = localPosition;

@@ -73,8 +73,8 @@ class Transform {
     Vec3 scale{};
     const Transform* parent = nullptr;
     std::uint64_t parentStamp = 0;
-    std::uint64_t stamp = 0;  // 0: not worked out yet
-    Quat worldRotation{};     // rotation()
+    std::uint64_t stamp = 0;        // 0: not worked out yet
+    Quat worldRotation{};           // rotation()
     std::uint64_t matrixStamp = 0;  // the stamp `matrix` belongs to
     Mat4 matrix;                    // localToWorld()
   };

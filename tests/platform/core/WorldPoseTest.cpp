@@ -41,9 +41,24 @@ TEST(WorldPose, FollowsEveryChangeAboveAndBelow) {
        [](Rig& r) { r.rig.transform().localRotation = Quat::euler(0, 90, 0); },
        {13, 0, 0},
        {1, 0, 0}},
-      {"the arm doubles in size", [](Rig& r) { r.arm.transform().localScale = {2, 2, 2}; }, {10, 0, 4}, {0, 0, 1}},
-      {"the hand itself moves", [](Rig& r) { r.hand.transform().localPosition = {0, 1, 1}; }, {10, 1, 3}, {0, 0, 1}},
-      {"the hand is set in the world", [](Rig& r) { r.hand.transform().setPosition({0, 0, 0}); }, {0, 0, 0}, {0, 0, 1}},
+      {"the arm doubles in size",
+       [](Rig& r) {
+         r.arm.transform().localScale = {2, 2, 2};
+       },
+       {10, 0, 4},
+       {0, 0, 1}},
+      {"the hand itself moves",
+       [](Rig& r) {
+         r.hand.transform().localPosition = {0, 1, 1};
+       },
+       {10, 1, 3},
+       {0, 0, 1}},
+      {"the hand is set in the world",
+       [](Rig& r) {
+         r.hand.transform().setPosition({0, 0, 0});
+       },
+       {0, 0, 0},
+       {0, 0, 1}},
       {"the hand goes to the rig, keeping its local values",
        [](Rig& r) { r.hand.transform().setParent(&r.rig.transform(), false); },
        {10, 0, 1},
