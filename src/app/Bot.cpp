@@ -54,18 +54,30 @@ bool alive(const NpcAgent& a) {
   return !b || (!b->dead && b->hitPoints > 0);
 }
 
-// The head zone of an agent (the hit zone with a head-shot sound), if it has one.
-const GameObject* headOf(const NpcAgent& a) {
-  for (const HitZone* z : a.gameObject().getComponentsInChildren<HitZone>())
-    if (!z->headShot.empty()) return &z->gameObject();
+// The head zone below an object (the first active hit zone with a head-shot sound, in the order
+// getComponentsInChildren lists them), if it has one. Asked for every zombie every frame, so it
+// walks the tree without gathering lists.
+const GameObject* headBelow(const GameObject& g) {
+  if (!g.activeInHierarchy()) return nullptr;
+  for (const auto& c : g.components())
+    if (const HitZone* z = ComponentClass::cast<HitZone>(c.get()); z && !z->headShot.empty()) return &g;
+  for (const Transform* child : g.transform().children())
+    if (const GameObject* head = headBelow(child->gameObject())) return head;
   return nullptr;
 }
+
+const GameObject* headOf(const NpcAgent& a) { return headBelow(a.gameObject()); }
 
 // The agent a ray hit belongs to.
 const NpcAgent* agentHit(GameObject* g) {
   if (!g) return nullptr;
   if (HitZone* z = g->getComponent<HitZone>()) return z->agent();
   return g->getComponentInParent<NpcAgent>();
+}
+
+bool briefingShows(const LevelHandler& lh) {
+  const GameObject* panel = lh.objectivepanel.get();
+  return panel && panel->activeInHierarchy();
 }
 
 bool clearShot(Engine& e, Vec3 eye, Vec3 point, const NpcAgent& a) {
@@ -241,8 +253,9 @@ void Bot::think(Engine& engine, const LayoutSource& ui, int width, int height, s
     if (options_.attract) tapButton(ui, "resume_fn", now, width, height, out);
     return;
   }
-  // The first level's briefing: read it, then press on.
-  if (LevelHandler* lh = LevelHandler::instance.get(); lh && !lh->levelstart) {
+  // The first level's briefing: read it, then press on. Its continue button lives on the
+  // objective panel, so the widgets are laid out only while that panel shows.
+  if (LevelHandler* lh = LevelHandler::instance.get(); lh && !lh->levelstart && briefingShows(*lh)) {
     if (tapButton(ui, "CutScene_end", now, width, height, out)) {
       releaseAll(out);
       return;

@@ -2,8 +2,8 @@
 // The game without a window: fixed steps as fast as the CPU allows. Events queued here go
 // through the same input phase as a window's: finger and mouse presses on a widget are taken by
 // the widgets (laid out for a width x height window) and never reach the game; the rest is
-// pushed into the touch-input layer. The scene is drawn over the null renderer now and then, so
-// the drawing paths run (and stay quiet) without a GPU.
+// pushed into the touch-input layer. The scene is drawn over the null renderer once a second of
+// steps, so the drawing paths run (and stay quiet) without a GPU while costing next to nothing.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -23,7 +23,7 @@ class SceneRenderer;
 struct HeadlessOptions {
   double seconds = 600;  // game seconds; the run ends there
   long frames = -1;      // when >= 0, the run ends after this many frames instead
-  int drawEvery = 6;     // frames between two draws over the null renderer
+  int drawEvery = 60;    // frames between two draws over the null renderer (a second of steps)
 };
 
 class HeadlessLoop {

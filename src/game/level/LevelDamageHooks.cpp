@@ -20,7 +20,7 @@ void LevelDamageHooks::install(Engine& engine) {
 }
 
 Animator* LevelDamageHooks::animatorOf(BodyDamage& body) {
-  if (auto* ai = dynamic_cast<AI*>(body.AIComponent.get()))
+  if (auto* ai = ComponentClass::cast<AI>(body.AIComponent.get()))
     if (Animator* a = ai->AnimatorComponent.get()) return a;
   return body.gameObject().getComponentInChildren<Animator>(true);
 }

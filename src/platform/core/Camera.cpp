@@ -35,7 +35,8 @@ Ray Camera::ViewportPointToRay(Vec3 vp) const {
   return {t.position() + dir * nearClipPlane, dir};
 }
 
-Camera* Camera::main(const Engine& engine) {
+namespace {
+Camera* searchMain(const Engine& engine) {
   Camera* first = nullptr;
   for (Camera* c : engine.findObjectsOfType<Camera>()) {
     if (!c->enabled()) continue;
@@ -43,6 +44,19 @@ Camera* Camera::main(const Engine& engine) {
     if (!first) first = c;
   }
   return first;
+}
+}  // namespace
+
+// Asked many times a frame (aiming, the bot, sounds, the renderer) and the answer only changes
+// when objects or components come, go or are switched on or off.
+Camera* Camera::main(const Engine& engine) {
+  Engine::MainCameraSearch& kept = engine.mainCameraSearch();
+  if (kept.version == engine.sceneVersion() && (kept.camera || !kept.camera.wasSet()))
+    return static_cast<Camera*>(kept.camera.get());
+  Camera* found = searchMain(engine);
+  kept.version = engine.sceneVersion();
+  kept.camera = Ref<Component>(found);
+  return found;
 }
 
 QL_REFLECT(Camera) {

@@ -16,6 +16,7 @@ void Component::logLine(std::string_view line) const { engine().log().write(line
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  owner_->engine_->noteSceneChange();
   if (!owner_->live() || !owner_->activeInHierarchy() || !awoken_) return;
   if (on) {
     engine().callEnable(*this);

@@ -1,12 +1,14 @@
 #pragma once
 // Base of every script component. Fields are public (they double as scene settings); the engine
 // calls the life-cycle hooks below in the fixed frame order.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/ComponentClass.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -53,6 +55,11 @@ class Component : public Object {
   // The registered type of this component (nullptr for a type that was never registered).
   const TypeInfo* typeInfo() const;
   std::string typeName() const;
+  // The number of this component's most-derived class (see ComponentClass), taken on first ask.
+  std::uint32_t classId() const {
+    if (classId_ == 0) classId_ = ComponentClass::idOf(typeid(*this));
+    return classId_;
+  }
 
   // Notes whether the type has an Update or LateUpdate of its own; the frame loop skips the empty
   // ones (a level holds hundreds of colliders with nothing to do each frame). Made components of
@@ -98,6 +105,7 @@ class Component : public Object {
   bool destroyed_ = false;
   bool updates_ = true;
   bool lateUpdates_ = true;
+  mutable std::uint32_t classId_ = 0;
 };
 
 }  // namespace ql

@@ -50,6 +50,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
   ref.live_ = true;
   ref.refreshActive(parent ? parent->activeInHierarchy() : true);
   objects_.push_back(std::move(o));
+  noteSceneChange();
   return ref;
 }
 
@@ -58,6 +59,7 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>> staged, const std::v
     o->live_ = true;
     objects_.push_back(std::move(o));
   }
+  noteSceneChange();
   for (GameObject* r : roots) {
     GameObject* p = r->parent();
     r->refreshActive(p ? p->activeInHierarchy() : true);
@@ -216,6 +218,7 @@ const GameObject* Engine::templateObject(std::string_view name, std::string* err
 
 void Engine::markDestroy(GameObject& o) {
   o.destroyPending_ = true;
+  noteSceneChange();
   for (Transform* c : o.transform().children()) markDestroy(c->gameObject());
 }
 
@@ -440,6 +443,7 @@ void Engine::flushDestroys() {
       auto& v = g->components_;
       v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
               v.end());
+      noteSceneChange();
     }
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)
@@ -460,6 +464,7 @@ void Engine::destroyNow(std::vector<GameObject*> roots) {
     }
   }
   for (GameObject* g : all) g->destroyPending_ = true;
+  noteSceneChange();
   for (GameObject* g : all)
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component& c = *g->components_[i];

@@ -3,6 +3,7 @@
 // store, the random source and the application services, and steps frames in a fixed order:
 //   input -> pending Starts -> Update -> due timed calls -> routines -> LateUpdate
 //   -> end of frame (destroys, scene load, store commit) -> draw
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,16 @@ class Engine {
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // Counts changes to which objects and components take part in the scene: made, destroyed,
+  // switched on or off. The answer of a search holds while this stays the same (tags and names
+  // are set when an object is made, so they do not count).
+  std::uint64_t sceneVersion() const { return sceneVersion_; }
+  // Camera::main's answer and the scene version it was found at.
+  struct MainCameraSearch {
+    std::uint64_t version = ~std::uint64_t{0};
+    Ref<Component> camera;
+  };
+  MainCameraSearch& mainCameraSearch() const { return mainCamera_; }
 
   // ---- scenes
   // Loads assets/scenes/<name>.json at the end of this frame. A scene that fails to load is logged
@@ -138,6 +149,7 @@ class Engine {
   void destroyNow(std::vector<GameObject*> objects);
   bool replaceScene(std::string_view name, std::string_view json, const std::string& label, std::string* error);
   void markDestroy(GameObject& o);
+  void noteSceneChange() { ++sceneVersion_; }
 
   std::string assetsDir_;
   GameTime time_;
@@ -150,6 +162,8 @@ class Engine {
   MainThreadQueue mainThread_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::uint64_t sceneVersion_ = 0;
+  mutable MainCameraSearch mainCamera_;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Component>> pendingComponentDestroys_;
   struct DelayedDestroy {

@@ -27,6 +27,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  if (live_) engine_->noteSceneChange();
   if (live_ && activeInHierarchy_) {
     raw->awoken_ = true;
     raw->Awake();
@@ -47,7 +48,9 @@ void GameObject::setActive(bool on) {
 }
 
 void GameObject::refreshActive(bool parentActive) {
+  const bool was = activeInHierarchy_;
   activeInHierarchy_ = parentActive && activeSelf_;
+  if (was != activeInHierarchy_) engine_->noteSceneChange();
   for (Transform* c : transform_.children_) c->owner_->refreshActive(activeInHierarchy_);
 }
 

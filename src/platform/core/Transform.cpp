@@ -1,24 +1,66 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <string_view>
 
 #include "platform/core/GameObject.h"
 
 namespace ql {
 
+namespace {
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Stamps are unique across every transform, so a new parent can never look like the old one.
+std::uint64_t nextStamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
+
+const Transform::WorldPose& Transform::world() const {
+  WorldPose& w = world_;
+  const WorldPose* up = parent_ ? &parent_->world() : nullptr;
+  if (w.stamp != 0 && w.parent == parent_ && (!up || w.parentStamp == up->stamp) &&
+      sameBits(w.position, localPosition) && sameBits(w.rotation, localRotation) &&
+      sameBits(w.scale, localScale))
+    return w;
+  w.worldRotation = up ? (up->worldRotation * localRotation).normalized() : localRotation;
+  w.position = localPosition;
+  w.rotation = localRotation;
+  w.scale = localScale;
+  w.parent = parent_;
+  w.parentStamp = up ? up->stamp : 0;
+  w.stamp = nextStamp();
+  return w;
+}
+
+const Mat4& Transform::worldMatrix() const {
+  const WorldPose& w = world();
+  if (w.matrixStamp != w.stamp) {
+    const Mat4 local = Mat4::trs(localPosition, localRotation, localScale);
+    world_.matrix = parent_ ? parent_->worldMatrix() * local : local;
+    world_.matrixStamp = w.stamp;
+  }
+  return w.matrix;
+}
+
 Vec3 Transform::position() const {
   if (!parent_) return localPosition;
-  return parent_->localToWorld().transformPoint(localPosition);
+  return parent_->worldMatrix().transformPoint(localPosition);
 }
 
 void Transform::setPosition(Vec3 world) {
   localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
 }
 
-Quat Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation).normalized() : localRotation;
-}
+Quat Transform::rotation() const { return parent_ ? world().worldRotation : localRotation; }
 
 void Transform::setRotation(Quat world) {
   localRotation = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
@@ -26,11 +68,6 @@ void Transform::setRotation(Quat world) {
 
 Vec3 Transform::lossyScale() const {
   return parent_ ? scale(parent_->lossyScale(), localScale) : localScale;
-}
-
-Mat4 Transform::localToWorld() const {
-  Mat4 local = Mat4::trs(localPosition, localRotation, localScale);
-  return parent_ ? parent_->localToWorld() * local : local;
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent, and the hierarchy.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -35,7 +36,10 @@ class Transform {
   Vec3 right() const { return rotation() * Vec3::right(); }
   Vec3 up() const { return rotation() * Vec3::up(); }
 
-  Mat4 localToWorld() const;
+  Mat4 localToWorld() const { return worldMatrix(); }
+  // Changes whenever the world pose may have: this transform's own values, its parent or any
+  // transform above it changed. Equal stamps mean an unchanged position and rotation.
+  std::uint64_t worldStamp() const { return world().stamp; }
   Vec3 transformPoint(Vec3 local) const { return localToWorld().transformPoint(local); }
   Vec3 inverseTransformPoint(Vec3 world) const;
   Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
@@ -58,9 +62,29 @@ class Transform {
  private:
   friend class GameObject;
   friend class Engine;
+  // The world pose as last worked out, and what it was worked out from. The local values are
+  // public fields that anything may write, so a read compares them (bit for bit) with those the
+  // pose came from instead of trusting a flag; that is a few compares per level up the chain
+  // where building and multiplying the matrices was a few hundred operations. The matrix is
+  // made only when asked for: a moving limb's collider needs its parent's, never its own.
+  struct WorldPose {
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{};
+    const Transform* parent = nullptr;
+    std::uint64_t parentStamp = 0;
+    std::uint64_t stamp = 0;        // 0: not worked out yet
+    Quat worldRotation{};           // rotation()
+    std::uint64_t matrixStamp = 0;  // the stamp `matrix` belongs to
+    Mat4 matrix;                    // localToWorld()
+  };
+  const WorldPose& world() const;
+  const Mat4& worldMatrix() const;
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable WorldPose world_;
 };
 
 }  // namespace ql

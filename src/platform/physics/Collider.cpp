@@ -47,6 +47,7 @@ void Collider::createBody() {
   }
   lastPos_ = d.position;
   lastRot_ = d.rotation;
+  lastStamp_ = 0;
   lastLayer_ = d.layer;
   lastTrigger_ = isTrigger;
   moving_ = d.kind != BodyKind::Static;

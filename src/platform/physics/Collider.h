@@ -45,6 +45,7 @@ class Collider : public Component {
   uint64_t id_ = 0;  // the body's user value, issued by the scene
   Vec3 lastPos_{};
   Quat lastRot_{};
+  uint64_t lastStamp_ = 0;  // the transform's world stamp when the pose was last looked at
   int lastLayer_ = -1;
   bool lastTrigger_ = false;
   bool moving_ = false;  // its body follows the object (kinematic, trigger or rigid body)

@@ -67,13 +67,17 @@ void PhysicsScene::syncTransforms(bool movingOnly) {
       changedKind.push_back(r);
       continue;
     }
+    // An unchanged world stamp means an unchanged pose: most colliders never move.
     Transform& t = c->transform();
-    Vec3 p = t.position();
-    Quat q = t.rotation();
-    if (!(p == c->lastPos_) || !(q == c->lastRot_)) {
-      world_->setTransform(c->body_, p, q);
-      c->lastPos_ = p;
-      c->lastRot_ = q;
+    if (const uint64_t stamp = t.worldStamp(); stamp != c->lastStamp_) {
+      c->lastStamp_ = stamp;
+      Vec3 p = t.position();
+      Quat q = t.rotation();
+      if (!(p == c->lastPos_) || !(q == c->lastRot_)) {
+        world_->setTransform(c->body_, p, q);
+        c->lastPos_ = p;
+        c->lastRot_ = q;
+      }
     }
     int layer = std::clamp(c->gameObject().layer, 0, 31);
     if (layer != c->lastLayer_) {
@@ -101,13 +105,13 @@ void tell(Collider& self, Collider& other, TriggerPhase phase) {
   if (!g.activeInHierarchy()) return;
   std::vector<Ref<Component>> targets;
   for (auto& c : g.components())
-    if (dynamic_cast<TriggerListener*>(c.get())) targets.emplace_back(c.get());
+    if (ComponentClass::cast<TriggerListener>(c.get())) targets.emplace_back(c.get());
   Ref<Collider> otherRef(&other);
   for (auto& r : targets) {
     Component* c = r.get();
     Collider* o = otherRef.get();
     if (!c || !o || !c->isActiveAndEnabled()) continue;
-    auto* l = dynamic_cast<TriggerListener*>(c);
+    auto* l = ComponentClass::cast<TriggerListener>(c);
     switch (phase) {
       case TriggerPhase::Enter: l->OnTriggerEnter(*o); break;
       case TriggerPhase::Stay: l->OnTriggerStay(*o); break;

@@ -145,6 +145,17 @@ struct FrameDesc {
     lines.clear();
     overlay.clear();
   }
+  // Everything back to a fresh frame's values, the lists emptied but keeping their capacity.
+  void reset() {
+    FrameDesc fresh;
+    fresh.pointLights.swap(pointLights);
+    fresh.items.swap(items);
+    fresh.particles.swap(particles);
+    fresh.lines.swap(lines);
+    fresh.overlay.swap(overlay);
+    *this = std::move(fresh);
+    clear();
+  }
 };
 
 }  // namespace ql

@@ -144,10 +144,10 @@ void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
     if (!usable(*o)) continue;
     for (const auto& c : o->components()) {
       if (!c->enabled()) continue;
-      if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) {
+      if (auto* m = ComponentClass::cast<MeshRenderer>(c.get())) {
         out.items.push_back({meshFor(m->mesh, engine), materialFor(*m, engine), m->worldMatrix(), m->tint});
         ++stats_.meshRenderers;
-      } else if (auto* l = dynamic_cast<Light*>(c.get())) {
+      } else if (auto* l = ComponentClass::cast<Light>(c.get())) {
         Color col = l->color;
         if (l->directional()) {
           if (sunFromLight) continue;
@@ -201,8 +201,7 @@ void SceneRenderer::addUi(Engine& engine, FrameDesc& out) {
 }
 
 void SceneRenderer::build(Engine& engine, FrameDesc& out) {
-  out.clear();
-  out = FrameDesc{};
+  out.reset();
   addScene(engine, out);
   addUi(engine, out);
 }

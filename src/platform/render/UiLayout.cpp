@@ -44,7 +44,7 @@ void UiLayout::build(const Engine& engine, const CanvasScaler& scaler) {
   for (const auto& o : engine.objects()) {
     if (!o->live() || o->destroyPending() || !o->activeInHierarchy()) continue;
     for (const auto& c : o->components())
-      if (auto* sv = dynamic_cast<ScrollView*>(c.get()); sv && sv->enabled())
+      if (auto* sv = ComponentClass::cast<ScrollView>(c.get()); sv && sv->enabled())
         if (const RectTransform* v = sv->viewportRect()) scrollAreas_.push_back({&v->gameObject(), sv});
   }
   const Rect screen{0, 0, scaler.canvasWidth, scaler.canvasHeight};

@@ -113,6 +113,26 @@ TEST_F(ColliderTest, MovingObjectsCarryTheirKinematicBodiesNextFrame) {
   EXPECT_TRUE(Physics::Raycast(e, {10, 0, 0}, {0, 0, 1}, 50));
 }
 
+// A zombie's limb is a kinematic part under the body that walks: the body moves, never the
+// limb's own fields, and the limb's body must follow every frame, and stay put when it stops.
+TEST_F(ColliderTest, APartFollowsItsMovingParentFrameAfterFrame) {
+  GameObject& walker = e.createObject("Walker");
+  GameObject& limb = e.createObject("Limb", &walker);
+  limb.setActive(false);
+  limb.transform().localPosition = {0, 0, 5};
+  limb.addComponent<SphereCollider>()->kinematic = true;
+  limb.setActive(true);
+  e.step();
+  ASSERT_TRUE(Physics::Raycast(e, {0, 0, 0}, {0, 0, 1}, 50));
+  const float lanes[] = {3, 6, 9, 9};  // x of the walker each frame; the last frame it stands
+  for (float x : lanes) {
+    walker.transform().localPosition.x = x;
+    e.step();
+    EXPECT_TRUE(Physics::Raycast(e, {x, 0, 0}, {0, 0, 1}, 50)) << "walker at x=" << x;
+    EXPECT_FALSE(Physics::Raycast(e, {x - 3, 0, 0}, {0, 0, 1}, 50)) << "walker at x=" << x;
+  }
+}
+
 TEST_F(ColliderTest, DisabledOrDestroyedCollidersLeaveTheWorld) {
   auto* c = add("Door", {0, 0, 4});
   c->setEnabled(false);

@@ -57,6 +57,28 @@ TEST(SceneRendererTest, BuildsTheFrameFromTheLiveScene) {
   EXPECT_TRUE(f.items.empty());
 }
 
+TEST(SceneRendererTest, EachFrameStartsFreshButKeepsItsListsRoom) {
+  BoxScene s;
+  NullRenderer null(640, 360);
+  SceneRenderer scene(null, s.engine.assetsDir());
+  FrameDesc f;
+  scene.build(s.engine, f);
+  const std::size_t room = f.items.capacity();
+  ASSERT_GE(room, 1u);
+
+  // Last frame's look does not leak into the next: without the look object the frame falls back
+  // to a fresh frame's ambient, and the list of items is refilled in the room it already had.
+  const Color freshAmbient = FrameDesc{}.ambient;
+  ASSERT_NE(f.ambient.r, freshAmbient.r);  // the look's own grey
+  s.engine.find("Look")->setActive(false);
+  f.lines.push_back({});
+  scene.build(s.engine, f);
+  EXPECT_FLOAT_EQ(f.ambient.r, freshAmbient.r);
+  EXPECT_TRUE(f.lines.empty());
+  ASSERT_EQ(f.items.size(), 1u);
+  EXPECT_EQ(f.items.capacity(), room);
+}
+
 TEST(SceneRendererTest, DrawCallsFollowDistinctLooksNotObjectCount) {
   NullRenderer null(1280, 720);
   std::uint32_t calls[2] = {};
