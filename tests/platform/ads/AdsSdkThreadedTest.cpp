@@ -94,6 +94,10 @@ TEST(AdsSdkThreaded, HandlersNeverRunForAdsDestroyedWhileTheirEventsAreInFlight)
   std::thread first(churn, 1u);
   std::thread second(churn, 2u);
 
+  // Events are flowing before the first ad goes (on a loaded machine the churn may start late).
+  const auto flowing = std::chrono::steady_clock::now() + kTimeout;
+  while (handled.load() == 0 && std::chrono::steady_clock::now() < flowing) std::this_thread::sleep_for(1ms);
+
   std::mt19937 random(3);
   std::vector<int> order(kAds);
   for (int i = 0; i < kAds; ++i) order[static_cast<std::size_t>(i)] = i;
