@@ -244,8 +244,10 @@ void WindowLoop::updateMouseCapture() {
     if (pointerLockSeen_ && !locked && want && window_->mouseCaptured()) pauseLevel(engine_, true);
     pointerLockSeen_ = locked;
   }
-  // Some drivers (offscreen) have no relative mode; the mouse then simply stays free.
-  if (wantsMouseCaptured() != window_->mouseCaptured()) window_->setMouseCaptured(wantsMouseCaptured());
+  // (A pause just above changes what the game wants.) Some drivers (offscreen) have no relative
+  // mode; the mouse then simply stays free.
+  const bool wantNow = wantsMouseCaptured();
+  if (wantNow != window_->mouseCaptured()) window_->setMouseCaptured(wantNow);
 }
 
 bool WindowLoop::adCovers() const {
