@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Bot.h"
+#include "app/BotAtTheControls.h"
 #include "app/HeadlessLoop.h"
 #include "app/LevelRun.h"
 #include "game/menus/LevelScenes.h"
@@ -39,16 +39,8 @@ void BM_LevelWithBot(benchmark::State& state) {
     installAudioServices(engine, nullptr, clips);
     BotOptions bo;
     bo.seed = 3;
-    Bot bot(bo);
-    std::unique_ptr<HeadlessLoop> loop;
-    UiLayout view;
-    std::vector<InputEvent> events;
-    engine.addInputHook([&] {
-      events.clear();
-      bot.think(engine, view, loop->width(), loop->height(), events);
-      for (const InputEvent& e : events) loop->queue(e);
-    });
-    loop = std::make_unique<HeadlessLoop>(engine, 1280, 720);
+    BotAtTheControls driver(engine, bo, 1280, 720);
+    HeadlessLoop& loop = driver.loop();
     engine.prefs().setInt(keys::CurrentLevel, level);
     if (!engine.loadSceneNow(levelSceneName(level))) {
       state.SkipWithError("the level's map did not load");
@@ -58,7 +50,7 @@ void BM_LevelWithBot(benchmark::State& state) {
     run.begin(engine, level);
     HeadlessOptions o;
     o.seconds = 600;
-    loop->run(o, nullptr, [&] { return run.update(engine); }, {});
+    loop.run(o, nullptr, [&] { return run.update(engine); }, {});
     gameSeconds += engine.time().time;
     wins += run.outcome() == Outcome::Complete ? 1 : 0;
     ++runs;

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/Bot.h"
+#include "app/BotAtTheControls.h"
 #include "app/HeadlessLoop.h"
 #include "game/arsenal/GunTable.h"
 #include "game/level/GameManager.h"
@@ -136,16 +136,8 @@ BalanceSample BalanceReport::playOne(const BalanceOptions& o, int level, int tie
 
   BotOptions bo;
   bo.seed = seed;
-  Bot bot(bo);
-  std::unique_ptr<HeadlessLoop> loop;
-  UiLayout view;
-  std::vector<InputEvent> events;
-  engine.addInputHook([&] {
-    events.clear();
-    bot.think(engine, view, loop->width(), loop->height(), events);
-    for (const InputEvent& e : events) loop->queue(e);
-  });
-  loop = std::make_unique<HeadlessLoop>(engine, kViewWidth, kViewHeight);
+  BotAtTheControls driver(engine, bo, kViewWidth, kViewHeight);
+  HeadlessLoop& loop = driver.loop();
 
   // The level as the level selection leaves it, opened, with the equipped gun at this tier (a
   // skin shares its base gun's upgrades).
@@ -162,7 +154,7 @@ BalanceSample BalanceReport::playOne(const BalanceOptions& o, int level, int tie
   float lastHp = 0;
   HeadlessOptions ho;
   ho.seconds = o.secondsLimit;
-  loop->run(
+  loop.run(
       ho, stop, [&] { return run.update(engine); },
       [&] {
         const PlayerVitals* v = PlayerVitals::instance.get();

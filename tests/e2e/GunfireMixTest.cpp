@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/Bot.h"
+#include "app/BotAtTheControls.h"
 #include "app/HeadlessLoop.h"
 #include "game/menus/LevelScenes.h"
 #include "game/progress/PrefKeys.h"
@@ -57,16 +57,8 @@ Heard listen(int level, int gun, double seconds, std::uint64_t seed) {
 
   BotOptions bo;
   bo.seed = seed;
-  Bot bot(bo);
-  std::unique_ptr<HeadlessLoop> loop;
-  UiLayout view;
-  std::vector<InputEvent> events;
-  engine.addInputHook([&] {
-    events.clear();
-    bot.think(engine, view, loop->width(), loop->height(), events);
-    for (const InputEvent& e : events) loop->queue(e);
-  });
-  loop = std::make_unique<HeadlessLoop>(engine, 1280, 720);
+  BotAtTheControls driver(engine, bo, 1280, 720);
+  HeadlessLoop& loop = driver.loop();
   if (!engine.loadSceneNow(std::string(levelSceneName(level)))) return h;
 
   double rendered = 0;
@@ -74,7 +66,7 @@ Heard listen(int level, int gun, double seconds, std::uint64_t seed) {
   ho.seconds = seconds;
   // A won or lost level freezes the game behind its panel: the fight is over.
   auto over = [&] { return engine.time().timeScale == 0.0f && engine.time().time > 1.0; };
-  loop->run(ho, nullptr, over, [&] {
+  loop.run(ho, nullptr, over, [&] {
     if (const Camera* cam = Camera::main(engine)) {
       ListenerState l;
       l.position = cam->transform().position();
