@@ -18,9 +18,9 @@ void BM_FrameWithIdleComponents(benchmark::State& state) {
   e.step();  // Starts
   for (auto _ : state) e.step();
   // Seconds per component update, shown in the unit of the run (ns with --benchmark_time_unit=ns).
-  state.counters["per_component"] = benchmark::Counter(
-      static_cast<double>(n) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_component"] =
+      benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithIdleComponents)->Arg(10000);
 

@@ -31,8 +31,8 @@ struct Level {
   std::vector<Vec3> zombiePos;
   int partsPerZombie = 1;
 
-  Level(bool filterPairs, int perZombie) : world(PhysicsSettings{.filterPairs = filterPairs}),
-                                           partsPerZombie(perZombie) {
+  Level(bool filterPairs, int perZombie)
+      : world(PhysicsSettings{.filterPairs = filterPairs}), partsPerZombie(perZombie) {
     world.setMessageHandler([](std::string_view) {});
     // Floor: a 50 x 50 grid of 2 m cells, 5,000 triangles, top at y = 0.
     std::vector<Vec3> v;
@@ -66,11 +66,10 @@ struct Level {
         addPart(PhysicsShape::capsule(0.4f, 1.8f), p, {0, 0.9f, 0}, uint64_t(z));
       } else {
         // Head, torso, two upper and two lower arms, two upper and two lower legs.
-        const Vec3 at[10] = {{0, 1.65f, 0},     {0, 1.2f, 0},      {-0.3f, 1.3f, 0},
-                             {0.3f, 1.3f, 0},   {-0.3f, 0.95f, 0}, {0.3f, 0.95f, 0},
-                             {-0.12f, 0.65f, 0}, {0.12f, 0.65f, 0}, {-0.12f, 0.22f, 0},
-                             {0.12f, 0.22f, 0}};
-        const Vec3 half[10] = {{0.12f, 0.12f, 0.12f}, {0.2f, 0.3f, 0.12f}, {0.06f, 0.18f, 0.06f},
+        const Vec3 at[10] = {{0, 1.65f, 0},      {0, 1.2f, 0},     {-0.3f, 1.3f, 0},   {0.3f, 1.3f, 0},
+                             {-0.3f, 0.95f, 0},  {0.3f, 0.95f, 0}, {-0.12f, 0.65f, 0}, {0.12f, 0.65f, 0},
+                             {-0.12f, 0.22f, 0}, {0.12f, 0.22f, 0}};
+        const Vec3 half[10] = {{0.12f, 0.12f, 0.12f}, {0.2f, 0.3f, 0.12f},   {0.06f, 0.18f, 0.06f},
                                {0.06f, 0.18f, 0.06f}, {0.05f, 0.17f, 0.05f}, {0.05f, 0.17f, 0.05f},
                                {0.08f, 0.22f, 0.08f}, {0.08f, 0.22f, 0.08f}, {0.07f, 0.22f, 0.07f},
                                {0.07f, 0.22f, 0.07f}};
@@ -170,8 +169,7 @@ void BM_MoveCapsule(benchmark::State& state) {
   for (auto _ : state) {
     float a = float(++frame) * 0.01f;
     CapsuleMoveResult r =
-        level.world.moveCapsule(p, 0.4f, 1.8f, {0.08f * std::cos(a), -0.1f, 0.08f * std::sin(a)},
-                                ~0u);
+        level.world.moveCapsule(p, 0.4f, 1.8f, {0.08f * std::cos(a), -0.1f, 0.08f * std::sin(a)}, ~0u);
     p = r.position;
     benchmark::DoNotOptimize(r);
   }

@@ -51,8 +51,7 @@ const std::vector<int>& order() {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "ql-prefs-bench-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "ql-prefs-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TempDir() {
@@ -153,8 +152,8 @@ void BM_RawSqliteCommit(benchmark::State& state) {
   sqlite3_stmt* upsert = nullptr;
   sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr);
   sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, 'int', ?2)", -1,
-                     &upsert, nullptr);
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, 'int', ?2)", -1, &upsert,
+                     nullptr);
   auto write = [&](int rows, int value) {
     sqlite3_step(begin);
     sqlite3_reset(begin);

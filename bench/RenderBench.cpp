@@ -112,8 +112,8 @@ void buildScene(Renderer& r, const Palette& p, int zombies, FrameDesc& f) {
   f.overlay.push_back(OverlayItem::filled({28, h - 52, 180, 20}, {0.8f, 0.1f, 0.1f, 0.9f}));
   f.overlay.push_back(
       OverlayItem::label({24, 20, 0, 0}, "Kills 12/" + std::to_string(zombies), 30, {1, 1, 1, 1}));
-  f.overlay.push_back(
-      OverlayItem::label({w - 324, h - 70, 300, 50}, "30 / 120", 40, {1, 0.95f, 0.8f, 1}, OverlayAlign::Right));
+  f.overlay.push_back(OverlayItem::label({w - 324, h - 70, 300, 50}, "30 / 120", 40, {1, 0.95f, 0.8f, 1},
+                                         OverlayAlign::Right));
   f.overlay.push_back(OverlayItem::label({0, 70, w, 40}, "Волна 2 · Κύμα 2 · Wave 2", 28, {1, 0.85f, 0.2f, 1},
                                          OverlayAlign::Centre));
 }

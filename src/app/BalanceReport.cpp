@@ -88,12 +88,15 @@ constexpr unsigned char kDigits[11][5] = {
 void drawNumber(Bitmap& b, int x, int y, const std::string& text, int scale, Rgba c) {
   for (char ch : text) {
     int glyph = -1;
-    if (ch >= '0' && ch <= '9') glyph = ch - '0';
-    else if (ch == '.') glyph = 10;
+    if (ch >= '0' && ch <= '9')
+      glyph = ch - '0';
+    else if (ch == '.')
+      glyph = 10;
     if (glyph >= 0)
       for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 3; ++col)
-          if (kDigits[glyph][row] & (4 >> col)) fillRect(b, x + col * scale, y + row * scale, scale, scale, c);
+          if (kDigits[glyph][row] & (4 >> col))
+            fillRect(b, x + col * scale, y + row * scale, scale, scale, c);
     x += 4 * scale;
   }
 }
@@ -101,7 +104,7 @@ void drawNumber(Bitmap& b, int x, int y, const std::string& text, int scale, Rgb
 constexpr Rgba kBackground{250, 250, 247, 255};
 constexpr Rgba kAxis{60, 60, 60, 255};
 constexpr Rgba kGrid{222, 222, 216, 255};
-constexpr Rgba kTierColours[] = {{66, 133, 244, 255}, {244, 160, 0, 255}, {219, 68, 55, 255},
+constexpr Rgba kTierColours[] = {{66, 133, 244, 255}, {244, 160, 0, 255},  {219, 68, 55, 255},
                                  {15, 157, 88, 255},  {171, 71, 188, 255}, {0, 172, 193, 255}};
 
 }  // namespace
@@ -159,7 +162,8 @@ BalanceSample BalanceReport::playOne(const BalanceOptions& o, int level, int tie
       [&] {
         const PlayerVitals* v = PlayerVitals::instance.get();
         if (!v) return;
-        if (v == lastVitals && v->hitPoints < lastHp) s.damageTaken += static_cast<double>(lastHp - v->hitPoints);
+        if (v == lastVitals && v->hitPoints < lastHp)
+          s.damageTaken += static_cast<double>(lastHp - v->hitPoints);
         lastVitals = v;
         lastHp = v->hitPoints;
       });
@@ -212,9 +216,9 @@ bool BalanceReport::run(const std::atomic<bool>* stop, std::ostream* progress, s
         }
         samples_.push_back(s);
         if (progress)
-          *progress << "balance: " << samples_.size() << "/" << total << " level=" << level << " tier=" << tier
-                    << " seed=" << seed << " outcome=" << outcomeName(s.outcome) << " kills=" << s.kills
-                    << " game_seconds=" << fixed(s.seconds, 2) << std::endl;
+          *progress << "balance: " << samples_.size() << "/" << total << " level=" << level
+                    << " tier=" << tier << " seed=" << seed << " outcome=" << outcomeName(s.outcome)
+                    << " kills=" << s.kills << " game_seconds=" << fixed(s.seconds, 2) << std::endl;
       }
     }
   }
@@ -267,8 +271,8 @@ std::string BalanceReport::markdown() const {
       const Cell c = cellOf(samples_, level, tier);
       if (!c.runs) continue;
       o << "| " << level << " | " << c.runs << " | " << fixed(100 * c.winRate(), 0) << "% | "
-        << (c.wins ? fixed(c.meanWinSeconds(), 1) : std::string("-")) << " | " << fixed(c.mean(c.kills), 1) << " | "
-        << fixed(c.mean(c.headshots), 1) << " | " << fixed(c.mean(c.damage), 0) << " | "
+        << (c.wins ? fixed(c.meanWinSeconds(), 1) : std::string("-")) << " | " << fixed(c.mean(c.kills), 1)
+        << " | " << fixed(c.mean(c.headshots), 1) << " | " << fixed(c.mean(c.damage), 0) << " | "
         << fixed(c.mean(c.coins), 1) << " |\n";
     }
   }
@@ -278,7 +282,8 @@ std::string BalanceReport::markdown() const {
   std::vector<const GunEntry*> baseGuns;
   for (int k = 0; k < GunTable::kBaseGuns; ++k)
     if (const GunEntry* e = guns.entry(k); e && e->price > 0) baseGuns.push_back(e);
-  std::sort(baseGuns.begin(), baseGuns.end(), [](const GunEntry* a, const GunEntry* b) { return a->price < b->price; });
+  std::sort(baseGuns.begin(), baseGuns.end(),
+            [](const GunEntry* a, const GunEntry* b) { return a->price < b->price; });
   o << "\n## Coins against the arsenal\n\n"
     << "Coins are the wallet's pay per run (mean over every tier and seed); the running total plays "
        "the levels above in order, once each, without spending. Levels to buy: how many more runs of "
@@ -312,7 +317,8 @@ std::string BalanceReport::markdown() const {
     o << "\n| Gun | Price | Paid for by the running total after level |\n|---|---:|---:|\n";
     for (std::size_t g = 0; g < baseGuns.size(); ++g)
       o << "| " << baseGuns[g]->name << " | " << baseGuns[g]->price << " | "
-        << (boughtAfter[g] >= 0 ? std::to_string(boughtAfter[g]) : std::string("not within these levels")) << " |\n";
+        << (boughtAfter[g] >= 0 ? std::to_string(boughtAfter[g]) : std::string("not within these levels"))
+        << " |\n";
   }
 
   o << "\n## Chart (balance.png)\n\n"

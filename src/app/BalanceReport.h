@@ -21,11 +21,11 @@ namespace ql {
 struct BalanceOptions {
   std::string outDir;
   std::string assetsDir;
-  std::string clipCache;            // generated sounds are kept here between runs
-  std::vector<int> levels;          // empty: 0..29
-  int seeds = 3;                    // seeds 1..seeds
+  std::string clipCache;               // generated sounds are kept here between runs
+  std::vector<int> levels;             // empty: 0..29
+  int seeds = 3;                       // seeds 1..seeds
   std::vector<int> tiers{30, 50, 80};  // stored Damage levels of the equipped gun
-  double secondsLimit = 600;        // game seconds before a run counts as a timeout
+  double secondsLimit = 600;           // game seconds before a run counts as a timeout
 };
 
 // One run.

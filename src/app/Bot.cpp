@@ -214,7 +214,8 @@ bool Bot::findGroup(Engine& engine, Vec3 eye, Vec3& centre) const {
     if (d < 8.0f || d > 24.0f) continue;  // farther than the blast reaches us, near enough to land
     int count = 0;
     for (const auto& o : roster->Npcs)
-      if (const NpcAgent* b = o.get(); b && alive(*b) && (b->transform().position() - p).length() < 4.0f) ++count;
+      if (const NpcAgent* b = o.get(); b && alive(*b) && (b->transform().position() - p).length() < 4.0f)
+        ++count;
     if (count > bestCount && clearShot(engine, eye, p + Vec3{0, 1.0f, 0}, *a)) {
       bestCount = count;
       centre = p;
@@ -224,7 +225,8 @@ bool Bot::findGroup(Engine& engine, Vec3 eye, Vec3& centre) const {
 }
 
 void Bot::think(Engine& engine, const UiLayout& ui, int width, int height, std::vector<InputEvent>& out) {
-  think(engine, [&ui]() -> const UiLayout& { return ui; }, width, height, out);
+  think(
+      engine, [&ui]() -> const UiLayout& { return ui; }, width, height, out);
 }
 
 void Bot::think(Engine& engine, const LayoutSource& ui, int width, int height, std::vector<InputEvent>& out) {
@@ -275,7 +277,8 @@ void Bot::play(Engine& engine, const LayoutSource& ui, int width, int height, st
   const double now = engine.time().unscaledTime;
 
   // Hurt: the HUD's health-kit button, when the counter shows one.
-  if (me->hitPoints < options_.healthKitBelow && t >= kitReady_ && engine.prefs().getInt(keys::Healthkit, 0) >= 1) {
+  if (me->hitPoints < options_.healthKitBelow && t >= kitReady_ &&
+      engine.prefs().getInt(keys::Healthkit, 0) >= 1) {
     if (tapButton(ui, "Healthkit_fn", now, width, height, out) && fingerDown_) {
       ++kits_;
       kitReady_ = t + 2.0;
@@ -307,8 +310,10 @@ void Bot::play(Engine& engine, const LayoutSource& ui, int width, int height, st
       const GameObject* head = headOf(*a);
       const Vec3 headAt = head ? head->transform().position() : base + Vec3{0, 1.6f, 0};
       const Vec3 bodyAt = base + (headAt - base) * 0.7f;
-      if (clearShot(engine, eye, headAt, *a)) best = {a, headAt, d, true};
-      else if (clearShot(engine, eye, bodyAt, *a)) best = {a, bodyAt, d, false};
+      if (clearShot(engine, eye, headAt, *a))
+        best = {a, headAt, d, true};
+      else if (clearShot(engine, eye, bodyAt, *a))
+        best = {a, bodyAt, d, false};
     }
   }
 
@@ -331,8 +336,8 @@ void Bot::play(Engine& engine, const LayoutSource& ui, int width, int height, st
   // A grenade into a crowd, when the HUD counts any.
   const int grenadeSlot = set ? set->grenadeSlot : -1;
   WeaponUnit* grenadeUnit = set ? set->weaponAt(grenadeSlot) : nullptr;
-  if (grenade_ == GrenadeStep::None && set && grenadeUnit && grenadeUnit->haveWeapon && grenadeUnit->ammo > 0 &&
-      t >= grenadeReady_ && !set->switching && findGroup(engine, eye, grenadeAt_)) {
+  if (grenade_ == GrenadeStep::None && set && grenadeUnit && grenadeUnit->haveWeapon &&
+      grenadeUnit->ammo > 0 && t >= grenadeReady_ && !set->switching && findGroup(engine, eye, grenadeAt_)) {
     grenade_ = GrenadeStep::Drawing;
     grenadeSince_ = t;
     setFire(false, out);

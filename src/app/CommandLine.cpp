@@ -45,21 +45,36 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       return true;
     };
     std::string v;
-    if (a == "--headless") c.headless = true;
-    else if (a == "--bot") c.bot = true;
-    else if (a == "--god") c.god = true;
-    else if (a == "--help" || a == "-h") c.help = true;
-    else if (a == "--version") c.version = true;
-    else if (a == "--scene") { if (!value(c.scene)) break; }
-    else if (a == "--data-dir") { if (!value(c.dataDir)) break; }
-    else if (a == "--screenshot") { if (!value(c.screenshot)) break; }
-    else if (a == "--log") { if (!value(c.logFile)) break; }
-    else if (a == "--record") { if (!value(c.record)) break; }
-    else if (a == "--replay") { if (!value(c.replay)) break; }
-    else if (a == "--balance-report") { if (!value(c.balanceReport)) break; }
-    else if (a == "--seeds") {
+    if (a == "--headless")
+      c.headless = true;
+    else if (a == "--bot")
+      c.bot = true;
+    else if (a == "--god")
+      c.god = true;
+    else if (a == "--help" || a == "-h")
+      c.help = true;
+    else if (a == "--version")
+      c.version = true;
+    else if (a == "--scene") {
+      if (!value(c.scene)) break;
+    } else if (a == "--data-dir") {
+      if (!value(c.dataDir)) break;
+    } else if (a == "--screenshot") {
+      if (!value(c.screenshot)) break;
+    } else if (a == "--log") {
+      if (!value(c.logFile)) break;
+    } else if (a == "--record") {
+      if (!value(c.record)) break;
+    } else if (a == "--replay") {
+      if (!value(c.replay)) break;
+    } else if (a == "--balance-report") {
+      if (!value(c.balanceReport)) break;
+    } else if (a == "--seeds") {
       if (!value(v)) break;
-      if (!number(v, c.seeds) || c.seeds < 1 || c.seeds > 100) { c.error = "--seeds takes a whole number from 1 to 100"; break; }
+      if (!number(v, c.seeds) || c.seeds < 1 || c.seeds > 100) {
+        c.error = "--seeds takes a whole number from 1 to 100";
+        break;
+      }
     } else if (a == "--tiers") {
       if (!value(v)) break;
       if (!numberList(v, 30, 80, c.tiers) ||
@@ -69,26 +84,41 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       }
     } else if (a == "--balance-levels") {
       if (!value(v)) break;
-      if (!numberList(v, 0, 29, c.balanceLevels)) { c.error = "--balance-levels takes level numbers from 0 to 29, separated by commas"; break; }
+      if (!numberList(v, 0, 29, c.balanceLevels)) {
+        c.error = "--balance-levels takes level numbers from 0 to 29, separated by commas";
+        break;
+      }
     } else if (a == "--level") {
       int n = 0;
       if (!value(v)) break;
-      if (!number(v, n) || n < 0 || n > 29) { c.error = "--level takes a level number from 0 to 29"; break; }
+      if (!number(v, n) || n < 0 || n > 29) {
+        c.error = "--level takes a level number from 0 to 29";
+        break;
+      }
       c.level = n;
     } else if (a == "--seed") {
       uint64_t n = 0;
       if (!value(v)) break;
-      if (!number(v, n)) { c.error = "--seed takes a whole number"; break; }
+      if (!number(v, n)) {
+        c.error = "--seed takes a whole number";
+        break;
+      }
       c.seed = n;
     } else if (a == "--seconds") {
       double d = 0;
       if (!value(v)) break;
-      if (!number(v, d) || !std::isfinite(d) || d <= 0) { c.error = "--seconds takes a positive number"; break; }
+      if (!number(v, d) || !std::isfinite(d) || d <= 0) {
+        c.error = "--seconds takes a positive number";
+        break;
+      }
       c.seconds = d;
     } else if (a == "--frames") {
       long n = 0;
       if (!value(v)) break;
-      if (!number(v, n) || n <= 0) { c.error = "--frames takes a positive whole number"; break; }
+      if (!number(v, n) || n <= 0) {
+        c.error = "--frames takes a positive whole number";
+        break;
+      }
       c.frames = n;
     } else {
       c.error = "unknown option " + a;

@@ -10,7 +10,7 @@ namespace ql {
 struct CommandLine {
   bool headless = false;
   std::string scene = "MM";
-  std::optional<int> level;       // 0..29: plays that level's map
+  std::optional<int> level;  // 0..29: plays that level's map
   bool bot = false;
   uint64_t seed = 1;
   std::optional<double> seconds;  // game seconds to run
@@ -21,10 +21,10 @@ struct CommandLine {
   bool god = false;
   std::string record;
   std::string replay;
-  std::string balanceReport;          // folder for the balance report; empty: no report
-  int seeds = 3;                      // seeds per level and tier in the report
+  std::string balanceReport;           // folder for the balance report; empty: no report
+  int seeds = 3;                       // seeds per level and tier in the report
   std::vector<int> tiers{30, 50, 80};  // stored Damage levels of the equipped gun in the report
-  std::vector<int> balanceLevels;     // levels in the report; empty: all (a hidden option, for tests)
+  std::vector<int> balanceLevels;      // levels in the report; empty: all (a hidden option, for tests)
   bool help = false;
   bool version = false;
   std::string error;

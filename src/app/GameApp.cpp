@@ -19,7 +19,6 @@
 
 namespace ql {
 
-
 namespace {
 
 std::atomic<bool> gStopRequested{false};

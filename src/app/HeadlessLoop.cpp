@@ -71,8 +71,10 @@ bool HeadlessLoop::routeToUi(const InputEvent& e, const UiLayout& layout) {
       if (it == fingers_.end()) return false;
       if (e.kind == K::FingerMove) return pointer_.move(e.fingerId, p, layout);
       fingers_.erase(it);
-      if (e.kind == K::FingerUp) pointer_.release(e.fingerId, p, layout);
-      else pointer_.cancel(e.fingerId);
+      if (e.kind == K::FingerUp)
+        pointer_.release(e.fingerId, p, layout);
+      else
+        pointer_.cancel(e.fingerId);
       return true;
     }
     default:
@@ -101,14 +103,14 @@ void HeadlessLoop::routeQueued() {
   }
 }
 
-void HeadlessLoop::run(const HeadlessOptions& o, const std::atomic<bool>* stop, const std::function<bool()>& finished,
-                       const std::function<void()>& afterStep) {
+void HeadlessLoop::run(const HeadlessOptions& o, const std::atomic<bool>* stop,
+                       const std::function<bool()>& finished, const std::function<void()>& afterStep) {
   while (step(o, stop, finished, afterStep)) {
   }
 }
 
-bool HeadlessLoop::step(const HeadlessOptions& o, const std::atomic<bool>* stop, const std::function<bool()>& finished,
-                        const std::function<void()>& afterStep) {
+bool HeadlessLoop::step(const HeadlessOptions& o, const std::atomic<bool>* stop,
+                        const std::function<bool()>& finished, const std::function<void()>& afterStep) {
   if ((stop && stop->load()) || engine_.app().quitRequested()) return false;
   const long frame = static_cast<long>(engine_.time().frameCount);
   if (o.frames >= 0 && frame >= o.frames) return false;
@@ -118,7 +120,8 @@ bool HeadlessLoop::step(const HeadlessOptions& o, const std::atomic<bool>* stop,
   if (afterStep) afterStep();
   if (finished && finished()) return false;
   // A scene that stands still forever (paused at time scale 0) would never reach the end time.
-  return !(o.frames < 0 && engine_.time().timeScale == 0.0f && engine_.time().unscaledTime > o.seconds * 4 + 60);
+  return !(o.frames < 0 && engine_.time().timeScale == 0.0f &&
+           engine_.time().unscaledTime > o.seconds * 4 + 60);
 }
 
 }  // namespace ql

@@ -86,9 +86,9 @@ std::string LevelRun::resultLine(Engine& engine) const {
     reward = 0;  // nothing is paid before an outcome
     seconds = engine.time().time;
   }
-  return "RESULT level=" + std::to_string(level_) + " outcome=" + outcomeName(outcome_) + " kills=" + std::to_string(kills) +
-         " headshots=" + std::to_string(headshots) + " reward=" + std::to_string(reward) +
-         " game_seconds=" + fmt2(seconds);
+  return "RESULT level=" + std::to_string(level_) + " outcome=" + outcomeName(outcome_) +
+         " kills=" + std::to_string(kills) + " headshots=" + std::to_string(headshots) +
+         " reward=" + std::to_string(reward) + " game_seconds=" + fmt2(seconds);
 }
 
 }  // namespace ql

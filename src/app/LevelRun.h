@@ -2,8 +2,9 @@
 // Watches one run for its outcome and writes the lines the command prints: a progress line and
 // the closing RESULT line. The outcome is the level's own (its UI manager's complete and fail
 // flags); kills and headshots are the kill tally's; the reward is what the wallet actually
-// received in the frame that settled the outcome (a first start's welcome coins are no reward). The first outcome is kept, so what happens after it (panels,
-// advert windows closing on real time, an attract-mode next level) cannot change the result.
+// received in the frame that settled the outcome (a first start's welcome coins are no reward). The first
+// outcome is kept, so what happens after it (panels, advert windows closing on real time, an attract-mode
+// next level) cannot change the result.
 #include <string>
 
 namespace ql {

@@ -106,8 +106,10 @@ bool Replay::save(const std::string& path, std::string& error) const {
   }
   if (frameLimit > 0) out << "frames " << frameLimit << "\n";
   for (const PrefRow& r : store) {
-    if (r.value.type == PrefType::Int) out << "pref i " << r.value.i << " " << r.key << "\n";
-    else out << "pref f " << hexFloat(r.value.f) << " " << r.key << "\n";
+    if (r.value.type == PrefType::Int)
+      out << "pref i " << r.value.i << " " << r.key << "\n";
+    else
+      out << "pref f " << hexFloat(r.value.f) << " " << r.key << "\n";
   }
   for (const ReplayFrame& f : frames) {
     out << "frame " << f.frame << "\n";
@@ -178,7 +180,8 @@ bool Replay::load(const std::string& path, Replay& out, std::string& error) {
           !std::isfinite(r.secondsLimit))
         return bad("seconds takes a positive number");
     } else if (tag == "frames") {
-      if (w.size() != 2 || !parseInt(w[1], r.frameLimit) || r.frameLimit <= 0) return bad("frames takes a positive whole number");
+      if (w.size() != 2 || !parseInt(w[1], r.frameLimit) || r.frameLimit <= 0)
+        return bad("frames takes a positive whole number");
     } else if (tag == "content") {
       if (w.size() != 2) return bad("content takes one hash");
       r.contentHash = w[1];
@@ -208,8 +211,8 @@ bool Replay::load(const std::string& path, Replay& out, std::string& error) {
           !parseEnum(w[4], static_cast<int>(PadAxis::Count), e.padAxis) ||
           !parseEnum(w[5], static_cast<int>(PadButton::Count), e.padButton) ||
           !parseEnum(w[6], kSpaces, e.space) || !parseInt(w[7], e.fingerId) ||
-          !parseFloat(w[8], e.position.x) || !parseFloat(w[9], e.position.y) || !parseFloat(w[10], e.delta.x) ||
-          !parseFloat(w[11], e.delta.y) || !parseFloat(w[12], e.value))
+          !parseFloat(w[8], e.position.x) || !parseFloat(w[9], e.position.y) ||
+          !parseFloat(w[10], e.delta.x) || !parseFloat(w[11], e.delta.y) || !parseFloat(w[12], e.value))
         return bad("an event field is out of range");
       r.frames.back().events.push_back(e);
     } else if (tag == "result") {

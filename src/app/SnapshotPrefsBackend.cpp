@@ -28,8 +28,10 @@ bool SnapshotPrefsBackend::commit(bool clearFirst, const std::vector<PrefRow>& r
   if (clearFirst) memory_.clear();
   for (const PrefRow& r : rows) {
     auto it = std::find_if(memory_.begin(), memory_.end(), [&r](const PrefRow& m) { return m.key == r.key; });
-    if (it != memory_.end()) it->value = r.value;
-    else memory_.push_back(r);
+    if (it != memory_.end())
+      it->value = r.value;
+    else
+      memory_.push_back(r);
   }
   return true;
 }

@@ -280,7 +280,8 @@ void WindowLoop::drawFrame() {
       !LevelShortcuts::panelUp())
     touchOverlay_.draw(*renderer_, InputFrame::of(engine_).touch().touchControls(), scene_->ui(), f.overlay);
   if (sdk)
-    ads_->draw(sdk->screen(), renderer_->width(), renderer_->height(), f.overlay, sdk->config().rewardedVideoMs);
+    ads_->draw(sdk->screen(), renderer_->width(), renderer_->height(), f.overlay,
+               sdk->config().rewardedVideoMs);
   renderer_->render(f);
 }
 

@@ -103,7 +103,7 @@ class WindowLoop {
   WindowLoopOptions options_;
   double owed_ = 0;
   long drawn_ = 0;
-  int touchW_ = 0, touchH_ = 0;  // the size the touch layer was last told
+  int touchW_ = 0, touchH_ = 0;   // the size the touch layer was last told
   bool pointerLockSeen_ = false;  // the browser held the pointer for us last frame
   int code_ = 0;
   Clock::time_point last_;

@@ -9,8 +9,8 @@
 
 int main(int argc, char** argv) {
   // In the browser the page's address carries the options.
-  std::vector<std::string> args =
-      ql::browser::inBrowser() ? ql::argsFromQuery(ql::browser::pageQuery()) : std::vector<std::string>(argv + 1, argv + argc);
+  std::vector<std::string> args = ql::browser::inBrowser() ? ql::argsFromQuery(ql::browser::pageQuery())
+                                                           : std::vector<std::string>(argv + 1, argv + argc);
   ql::CommandLine cl = ql::CommandLine::parse(args);
   if (!cl.error.empty()) {
     std::cerr << "qline: " << cl.error << "\n" << ql::CommandLine::usage();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -6,7 +7,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "ProgramRun.h"
 #include "app/BalanceReport.h"
@@ -29,13 +29,15 @@ std::string readFile(const std::string& path) {
 // Rows of the one tier table: "| <level> | <runs> | <win rate>% | ...".
 int tierRows(const std::string& md, int level) {
   const std::regex row("\\| " + std::to_string(level) + " \\| 1 \\| (0|100)% \\|");
-  return static_cast<int>(std::distance(std::sregex_iterator(md.begin(), md.end(), row), std::sregex_iterator()));
+  return static_cast<int>(
+      std::distance(std::sregex_iterator(md.begin(), md.end(), row), std::sregex_iterator()));
 }
 
 TEST(BalanceReport, TwoLevelsWriteATableRowEachAndAChartOfTheExpectedSize) {
   const std::string dir = freshDir("two");
   const std::string out = dir + "/report";  // made by the command
-  Exit r = qline("--headless --balance-report " + out + " --balance-levels 0,1 --seeds 1 --tiers 50 --data-dir " + dir);
+  Exit r = qline("--headless --balance-report " + out +
+                 " --balance-levels 0,1 --seeds 1 --tiers 50 --data-dir " + dir);
   ASSERT_EQ(r.code, 0) << r.out;
 
   const std::string md = readFile(out + "/balance.md");
@@ -46,7 +48,8 @@ TEST(BalanceReport, TwoLevelsWriteATableRowEachAndAChartOfTheExpectedSize) {
   EXPECT_EQ(tierRows(md, 1), 1) << md;
   EXPECT_EQ(tierRows(md, 2), 0) << md;
   // The earnings table names a gun with its price from the arsenal's table.
-  EXPECT_TRUE(std::regex_search(md, std::regex("\\| 1 \\| [0-9.]+ \\| [0-9]+ \\| [A-Za-z ]+ \\| [0-9]+ \\|"))) << md;
+  EXPECT_TRUE(std::regex_search(md, std::regex("\\| 1 \\| [0-9.]+ \\| [0-9]+ \\| [A-Za-z ]+ \\| [0-9]+ \\|")))
+      << md;
 
   std::string err;
   std::optional<Bitmap> png = Bitmap::load(out + "/balance.png", err);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +8,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "ProgramRun.h"
 #include "game/progress/PrefKeys.h"
@@ -65,7 +65,8 @@ TEST(BotRun, TheSameSeedPlaysTheSameLevelTwice) {
 TEST(BotRun, ARecordedRunReplaysToTheSameResultAndATamperedOneDoesNot) {
   const std::string dir = freshDir("record");
   const std::string file = dir + "/run.replay";
-  Exit rec = qline("--headless --level 0 --bot --seed 4 --god --seconds 20 --record " + file + " --data-dir " + dir);
+  Exit rec =
+      qline("--headless --level 0 --bot --seed 4 --god --seconds 20 --record " + file + " --data-dir " + dir);
   ASSERT_EQ(rec.code, 0) << rec.out;
   Exit play = qline("--replay " + file);
   EXPECT_EQ(play.code, 0) << play.out;

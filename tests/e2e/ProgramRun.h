@@ -16,7 +16,8 @@ struct Exit {
 
 // `stderrToo` folds standard error into `out`; otherwise it is dropped.
 inline Exit qline(const std::string& args, bool stderrToo = false) {
-  const std::string cmd = std::string(QL_BINARY_DIR "/qline ") + args + (stderrToo ? " 2>&1" : " 2>/dev/null");
+  const std::string cmd =
+      std::string(QL_BINARY_DIR "/qline ") + args + (stderrToo ? " 2>&1" : " 2>/dev/null");
   Exit r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

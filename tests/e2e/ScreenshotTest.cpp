@@ -14,7 +14,8 @@ class ScreenshotTest : public test::OffscreenGame {
   const UiNode* nodeEndingWith(std::string_view suffix) const {
     for (const UiNode& n : loop->scene().ui().nodes()) {
       const std::string p = n.object->path();
-      if (p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0) return &n;
+      if (p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return &n;
     }
     return nullptr;
   }
@@ -26,8 +27,10 @@ class ScreenshotTest : public test::OffscreenGame {
   // Pixels in `r` brighter than `level` in every channel: glyphs of light text.
   static int lightPixels(const Bitmap& img, const Rect& r, int level = 190) {
     int n = 0;
-    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(img.height(), static_cast<int>(r.y + r.h)); ++y)
-      for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(img.width(), static_cast<int>(r.x + r.w)); ++x) {
+    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(img.height(), static_cast<int>(r.y + r.h));
+         ++y)
+      for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(img.width(), static_cast<int>(r.x + r.w));
+           ++x) {
         Bitmap::Rgba p = img.at(x, y);
         if (p.r > level && p.g > level && p.b > level) ++n;
       }
@@ -75,7 +78,8 @@ TEST_F(ScreenshotTest, TheLevelSelectionOpensFromItsButtonWithLevelButtons) {
   int buttons = 0;
   const Bitmap::Mean behind = img.mean(4, 360, 16, 16);
   for (const UiNode& n : loop->scene().ui().nodes()) {
-    if (!n.object->getComponent<Button>() || n.object->path().rfind("Canvas/LevelSelection/", 0) != 0) continue;
+    if (!n.object->getComponent<Button>() || n.object->path().rfind("Canvas/LevelSelection/", 0) != 0)
+      continue;
     if (difference(meanOf(img, n.windowRect), behind) > 20) ++buttons;
   }
   EXPECT_GE(buttons, 5) << "level buttons that stand out";

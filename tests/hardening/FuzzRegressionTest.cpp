@@ -50,7 +50,9 @@ TEST_P(FuzzInputs, EverySeedAndRegressionKeepsItsPromises) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputs, ::testing::ValuesIn(fuzzTargets().begin(), fuzzTargets().end()),
-                         [](const ::testing::TestParamInfo<FuzzTarget>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<FuzzTarget>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace
 }  // namespace ql::fuzz

@@ -27,12 +27,17 @@ namespace {
 const std::vector<std::string>& fixedIntKeys() {
   static const std::vector<std::string> k = [] {
     std::vector<std::string> v;
-    for (std::string_view key :
-         {keys::TotalCoins, keys::TotalGold, keys::TotalEnergy, keys::CurrentLevel, keys::OpenLevels,
-          keys::IsFirstTIme, keys::Healthkit, keys::Grenade, keys::currActiveGun, keys::CurrentEquipedGun,
-          keys::LastEquipedGun, keys::GoldConversion, keys::Music, keys::Sound, keys::Graphics,
-          keys::FirstSensetivtity, keys::FirstTime, keys::SpinCounter, keys::wAmmo12, keys::wAmmo13,
-          keys::InvertY})
+    for (std::string_view key : {keys::TotalCoins,     keys::TotalGold,
+                                 keys::TotalEnergy,    keys::CurrentLevel,
+                                 keys::OpenLevels,     keys::IsFirstTIme,
+                                 keys::Healthkit,      keys::Grenade,
+                                 keys::currActiveGun,  keys::CurrentEquipedGun,
+                                 keys::LastEquipedGun, keys::GoldConversion,
+                                 keys::Music,          keys::Sound,
+                                 keys::Graphics,       keys::FirstSensetivtity,
+                                 keys::FirstTime,      keys::SpinCounter,
+                                 keys::wAmmo12,        keys::wAmmo13,
+                                 keys::InvertY})
       v.emplace_back(key);
     return v;
   }();
@@ -46,8 +51,8 @@ const std::vector<std::string>& gunKeys() {
     const GunTable table = GunTable::fromFile(GunTable::defaultPath(QL_SOURCE_DIR "/assets"), &error);
     std::vector<std::string> v;
     for (int gun : {0, 6, 13, 14, 41}) {
-      for (std::string_view suffix : {keys::Damage, keys::Accuracy, keys::Reload, keys::Magzine, keys::Upgrade,
-                                      keys::FirstTimeActive, keys::Amoo, keys::FirstTimeAmoo})
+      for (std::string_view suffix : {keys::Damage, keys::Accuracy, keys::Reload, keys::Magzine,
+                                      keys::Upgrade, keys::FirstTimeActive, keys::Amoo, keys::FirstTimeAmoo})
         v.push_back(keys::gunKey(gun, suffix));
       v.push_back(keys::priceKey(gun));
       v.push_back(keys::upgradeKey(gun));
@@ -60,8 +65,11 @@ const std::vector<std::string>& gunKeys() {
 }
 
 constexpr int kInts[] = {0, -1, INT_MIN, INT_MAX};
-const float kFloats[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                         -std::numeric_limits<float>::infinity(), 0.0f, -1.0f,
+const float kFloats[] = {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         0.0f,
+                         -1.0f,
                          std::numeric_limits<float>::max()};
 
 // One hostile save. Round r < 4 sets every key to kInts[r]; later rounds give key k the value

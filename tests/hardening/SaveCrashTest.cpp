@@ -114,7 +114,8 @@ float sensitivityOf(int frame) { return static_cast<float>(frame % 1000) / 8.0f;
 TEST(SaveCrash, AWriterKilledAtRandomMomentsAlwaysLeavesAWholeFrame) {
   TempDir tmp;
   ASSERT_FALSE(tmp.path().empty());
-  void* mem = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* mem =
+      mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(mem, MAP_FAILED);
   auto* committed = new (mem) std::atomic<int>(0);
   std::mt19937 rng(11);
@@ -142,7 +143,8 @@ TEST(SaveCrash, AWriterKilledAtRandomMomentsAlwaysLeavesAWholeFrame) {
     kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself: " << status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer stopped by itself: " << status;
     const int reported = committed->load();
     killedWhileSaving += reported > frame;
 
@@ -174,8 +176,9 @@ struct GameRun {
 
 GameRun runGame(const std::string& dataDir, const std::string& scratch) {
   const std::string outFile = scratch + "/stdout.txt", errFile = scratch + "/stderr.txt";
-  const std::string cmd = std::string("'") + QL_BINARY_DIR + "/qline' --headless --scene MM --frames 30 --data-dir '" +
-                          dataDir + "' >'" + outFile + "' 2>'" + errFile + "'";
+  const std::string cmd = std::string("'") + QL_BINARY_DIR +
+                          "/qline' --headless --scene MM --frames 30 --data-dir '" + dataDir + "' >'" +
+                          outFile + "' 2>'" + errFile + "'";
   GameRun r;
   const int status = std::system(cmd.c_str());
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -215,12 +218,18 @@ TEST_P(DamagedSave, TheGameStartsLogsOneLineKeepsTheFileAndPlays) {
   ASSERT_GT(bytes.size(), 8192u);
   std::mt19937 rng(7);
   switch (GetParam().damage) {
-    case Damage::Truncated: bytes.resize(bytes.size() / 2 + 100); break;
-    case Damage::Zeroed: bytes.assign(bytes.size(), '\0'); break;
+    case Damage::Truncated:
+      bytes.resize(bytes.size() / 2 + 100);
+      break;
+    case Damage::Zeroed:
+      bytes.assign(bytes.size(), '\0');
+      break;
     case Damage::Garbage:
       for (char& c : bytes) c = static_cast<char>(rng());
       break;
-    case Damage::HeaderOnly: bytes.resize(100); break;
+    case Damage::HeaderOnly:
+      bytes.resize(100);
+      break;
   }
   { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
 
@@ -245,11 +254,11 @@ TEST_P(DamagedSave, TheGameStartsLogsOneLineKeepsTheFileAndPlays) {
   EXPECT_FALSE(fs::exists(data.file("prefs.sqlite3.bad-2")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedSave,
-                         ::testing::Values(DamageCase{"Truncated", Damage::Truncated}, DamageCase{"Zeroed", Damage::Zeroed},
-                                           DamageCase{"Garbage", Damage::Garbage},
-                                           DamageCase{"HeaderOnly", Damage::HeaderOnly}),
-                         [](const ::testing::TestParamInfo<DamageCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedSave,
+    ::testing::Values(DamageCase{"Truncated", Damage::Truncated}, DamageCase{"Zeroed", Damage::Zeroed},
+                      DamageCase{"Garbage", Damage::Garbage}, DamageCase{"HeaderOnly", Damage::HeaderOnly}),
+    [](const ::testing::TestParamInfo<DamageCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace ql

@@ -1,10 +1,10 @@
 #include "game/arsenal/GunSpecs.h"
-#include "platform/core/AssetPath.h"
 
 #include <memory>
 
 #include "game/arsenal/LoadoutShotHooks.h"
 #include "game/progress/PrefKeys.h"
+#include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/kit/ShotHooks.h"

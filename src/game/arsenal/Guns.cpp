@@ -1,5 +1,4 @@
 #include "game/arsenal/Guns.h"
-#include "platform/core/AssetPath.h"
 
 #include <climits>
 #include <string>
@@ -10,6 +9,7 @@
 #include "game/progress/MyCoinManager.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/prefs/PrefsStore.h"

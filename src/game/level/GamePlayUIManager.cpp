@@ -5,7 +5,6 @@
 #include <string>
 
 #include "game/level/GameManager.h"
-#include "platform/core/WebAddress.h"
 #include "game/progress/MyCoinManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/Saturating.h"
@@ -15,6 +14,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/WebAddress.h"
 #include "platform/kit/PlayerVitals.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

@@ -28,13 +28,15 @@ void HudReadout::LateUpdate() {
   if (PlayerVitals* p = PlayerVitals::instance.get()) {
     put(hitPoints, std::to_string(shown(p->hitPoints)));
     if (Image* bar = hitPointsBar.get())
-      bar->fillAmount = p->maximumHitPoints > 0 ? std::clamp(p->hitPoints / p->maximumHitPoints, 0.0f, 1.0f) : 0.0f;
+      bar->fillAmount =
+          p->maximumHitPoints > 0 ? std::clamp(p->hitPoints / p->maximumHitPoints, 0.0f, 1.0f) : 0.0f;
   }
   if (WeaponSet* set = WeaponSet::instance.get()) {
     std::string a;
     if (WeaponUnit* w = set->CurrentWeaponBehaviorComponent.get()) {
-      a = w->isgrenade ? std::to_string(std::max(0, w->ammo))
-                       : std::to_string(std::max(0, w->bulletsLeft)) + " / " + std::to_string(std::max(0, w->ammo));
+      a = w->isgrenade
+              ? std::to_string(std::max(0, w->ammo))
+              : std::to_string(std::max(0, w->bulletsLeft)) + " / " + std::to_string(std::max(0, w->ammo));
     }
     put(ammo, a);
     put(ammoShadow, a);

@@ -13,6 +13,8 @@ static std::string digits(int n) {
 std::string gunKey(int gun, std::string_view suffix) { return digits(gun) + std::string(suffix); }
 std::string priceKey(int gunId) { return "price" + digits(gunId); }
 std::string upgradeKey(int gunId) { return "upgrade" + digits(gunId); }
-std::string skinKey(int gunId, std::string_view skinId) { return "skin" + digits(gunId) + std::string(skinId); }
+std::string skinKey(int gunId, std::string_view skinId) {
+  return "skin" + digits(gunId) + std::string(skinId);
+}
 
 }  // namespace ql::keys

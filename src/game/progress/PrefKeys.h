@@ -42,9 +42,9 @@ inline constexpr std::string_view FirstTimeActive = "FirstTimeActive";
 inline constexpr std::string_view Amoo = "Amoo";
 inline constexpr std::string_view FirstTimeAmoo = "FirstTimeAmoo";
 
-std::string gunKey(int gun, std::string_view suffix);   // "3Damage"
-std::string priceKey(int gunId);                         // "price3"
-std::string upgradeKey(int gunId);                       // "upgrade3"
-std::string skinKey(int gunId, std::string_view skinId); // "skin3" + skin id
+std::string gunKey(int gun, std::string_view suffix);     // "3Damage"
+std::string priceKey(int gunId);                          // "price3"
+std::string upgradeKey(int gunId);                        // "upgrade3"
+std::string skinKey(int gunId, std::string_view skinId);  // "skin3" + skin id
 
 }  // namespace ql::keys

@@ -1,13 +1,13 @@
 #include "game/rewards/AdsManager.h"
-#include "platform/core/AssetPath.h"
 
 #include <charconv>
 
 #include "game/progress/MyCoinManager.h"
 #include "platform/ads/AdUnitSettings.h"
+#include "platform/core/AssetPath.h"
+#include "platform/core/CharConv.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/core/CharConv.h"
 
 namespace ql {
 
@@ -60,7 +60,8 @@ void AdsManager::Start() {
     GameplayInterstitialAdId = test.interstitial;
     RewardAdId = test.rewarded;
   }
-  s->initialize(onMain([](AdsManager& m, const InitializationStatus& st) { m.HandleInitializationComplete(st); }));
+  s->initialize(
+      onMain([](AdsManager& m, const InitializationStatus& st) { m.HandleInitializationComplete(st); }));
   ShowBanner();
 }
 

@@ -1,11 +1,11 @@
 #include "game/rewards/Spiner.h"
-#include "platform/core/AssetPath.h"
 
 #include <algorithm>
 #include <climits>
 
 #include "game/progress/PrefKeys.h"
 #include "game/rewards/SpinRewardsFile.h"
+#include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 

@@ -17,13 +17,12 @@ AdUnitSettingsLoad parseAdUnitSettings(std::string_view jsonText, std::string_vi
   AdUnitSettings settings;
   const auto& units = in.section();
   // The keys are the ads manager's own field names.
-  in.rejectUnknownKeys(units, "units",
-                       {"BannerId", "SplashInterstitialAdId", "GameplayInterstitialAdId",
-                        "RewardAdId", "is_testing"});
+  in.rejectUnknownKeys(
+      units, "units",
+      {"BannerId", "SplashInterstitialAdId", "GameplayInterstitialAdId", "RewardAdId", "is_testing"});
   in.readString(units, "units", "BannerId", settings.bannerId, true);
   in.readString(units, "units", "SplashInterstitialAdId", settings.splashInterstitialAdId, true);
-  in.readString(units, "units", "GameplayInterstitialAdId", settings.gameplayInterstitialAdId,
-                true);
+  in.readString(units, "units", "GameplayInterstitialAdId", settings.gameplayInterstitialAdId, true);
   in.readString(units, "units", "RewardAdId", settings.rewardAdId, true);
   in.readBool(units, "units", "is_testing", settings.isTesting);
   if (!in.ok()) return {AdUnitSettings{}, in.error() + kFallback};

@@ -67,8 +67,8 @@ const nlohmann::json& AdsJsonSection::section() const {
   return section_ != nullptr ? *section_ : emptyObject();
 }
 
-void AdsJsonSection::readBool(const nlohmann::json& object, std::string_view path,
-                              std::string_view key, bool& out) {
+void AdsJsonSection::readBool(const nlohmann::json& object, std::string_view path, std::string_view key,
+                              bool& out) {
   if (!ok()) return;
   const auto it = object.find(key);
   if (it == object.end()) return;
@@ -79,8 +79,8 @@ void AdsJsonSection::readBool(const nlohmann::json& object, std::string_view pat
   out = it->get<bool>();
 }
 
-void AdsJsonSection::readString(const nlohmann::json& object, std::string_view path,
-                                std::string_view key, std::string& out, bool allowEmpty) {
+void AdsJsonSection::readString(const nlohmann::json& object, std::string_view path, std::string_view key,
+                                std::string& out, bool allowEmpty) {
   if (!ok()) return;
   const auto it = object.find(key);
   if (it == object.end()) return;
@@ -96,8 +96,8 @@ void AdsJsonSection::readString(const nlohmann::json& object, std::string_view p
   out = std::move(value);
 }
 
-void AdsJsonSection::readInt(const nlohmann::json& object, std::string_view path,
-                             std::string_view key, int& out, int min, int max) {
+void AdsJsonSection::readInt(const nlohmann::json& object, std::string_view path, std::string_view key,
+                             int& out, int min, int max) {
   if (!ok()) return;
   const auto it = object.find(key);
   if (it == object.end()) return;
@@ -108,9 +108,8 @@ void AdsJsonSection::readInt(const nlohmann::json& object, std::string_view path
     return;
   }
   // Unsigned and signed JSON integers both compare safely through long double here.
-  const long double value = it->is_number_unsigned()
-                                ? static_cast<long double>(it->get<std::uint64_t>())
-                                : static_cast<long double>(it->get<std::int64_t>());
+  const long double value = it->is_number_unsigned() ? static_cast<long double>(it->get<std::uint64_t>())
+                                                     : static_cast<long double>(it->get<std::int64_t>());
   if (value < min || value > max) {
     fail(joinField(path, key), range);
     return;
@@ -118,8 +117,8 @@ void AdsJsonSection::readInt(const nlohmann::json& object, std::string_view path
   out = static_cast<int>(value);
 }
 
-void AdsJsonSection::readDouble(const nlohmann::json& object, std::string_view path,
-                                std::string_view key, double& out) {
+void AdsJsonSection::readDouble(const nlohmann::json& object, std::string_view path, std::string_view key,
+                                double& out) {
   if (!ok()) return;
   const auto it = object.find(key);
   if (it == object.end()) return;

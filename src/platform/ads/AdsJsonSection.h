@@ -31,14 +31,12 @@ class AdsJsonSection {
 
   // Each reader leaves `out` alone when `key` is missing from `object`. `path` names `object`
   // in messages ("sdk.reward", "sdk.adapters[2]").
-  void readBool(const nlohmann::json& object, std::string_view path, std::string_view key,
-                bool& out);
-  void readString(const nlohmann::json& object, std::string_view path, std::string_view key,
-                  std::string& out, bool allowEmpty);
-  void readInt(const nlohmann::json& object, std::string_view path, std::string_view key, int& out,
-               int min, int max);
-  void readDouble(const nlohmann::json& object, std::string_view path, std::string_view key,
-                  double& out);
+  void readBool(const nlohmann::json& object, std::string_view path, std::string_view key, bool& out);
+  void readString(const nlohmann::json& object, std::string_view path, std::string_view key, std::string& out,
+                  bool allowEmpty);
+  void readInt(const nlohmann::json& object, std::string_view path, std::string_view key, int& out, int min,
+               int max);
+  void readDouble(const nlohmann::json& object, std::string_view path, std::string_view key, double& out);
 
   // Reports the first key of `object` that is not in `known` (catches misspelt settings).
   void rejectUnknownKeys(const nlohmann::json& object, std::string_view path,

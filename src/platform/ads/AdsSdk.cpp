@@ -25,9 +25,7 @@ AdsSdk::~AdsSdk() {
   }
 }
 
-void AdsSdk::initialize(InitializationHandler onComplete) {
-  state_->initialize(std::move(onComplete));
-}
+void AdsSdk::initialize(InitializationHandler onComplete) { state_->initialize(std::move(onComplete)); }
 
 void AdsSdk::setConfig(AdsSdkConfig config) { state_->setConfig(std::move(config)); }
 

@@ -35,9 +35,8 @@ void readAdapters(AdsJsonSection& in, const nlohmann::json& list, std::vector<Ad
     in.readString(item, path, "description", adapter.description, true);
     in.readInt(item, path, "latencyMs", adapter.latencyMs, 0, AdsSdkConfig::kMaxMs);
     // The status map is keyed by name, so a second entry would hide the first.
-    const bool duplicate =
-        std::any_of(adapters.begin(), adapters.end(),
-                    [&](const AdapterConfig& a) { return a.name == adapter.name; });
+    const bool duplicate = std::any_of(adapters.begin(), adapters.end(),
+                                       [&](const AdapterConfig& a) { return a.name == adapter.name; });
     if (in.ok() && duplicate) {
       in.fail(path + ".name", "repeats an earlier adapter name");
       return;
@@ -47,8 +46,7 @@ void readAdapters(AdsJsonSection& in, const nlohmann::json& list, std::vector<Ad
   if (in.ok()) out = std::move(adapters);
 }
 
-void readUnitFill(AdsJsonSection& in, const nlohmann::json& object,
-                  std::map<std::string, bool>& out) {
+void readUnitFill(AdsJsonSection& in, const nlohmann::json& object, std::map<std::string, bool>& out) {
   if (!object.is_object()) {
     in.fail("sdk.unitFill", "must be an object of unit id to true or false");
     return;

@@ -52,8 +52,7 @@ class AdsSdkState {
   bool waitForIdle(std::chrono::milliseconds timeout) const;
   bool idle() const;  // nothing queued and no handler running
 
-  std::shared_ptr<AdState> createAd(AdKind kind, std::string unitId, AdSize size,
-                                    AdPosition position);
+  std::shared_ptr<AdState> createAd(AdKind kind, std::string unitId, AdSize size, AdPosition position);
   // Called by the ad object's destructor. Waits for a handler of this ad running on the worker,
   // unless called from the worker itself (a handler replacing its own ad).
   void detach(const std::shared_ptr<AdState>& ad);

@@ -23,8 +23,6 @@ void InterstitialAd::onLoadFinished(LoadFinishedHandler handler) {
   sdk_->addLoadHandler(*ad_, std::move(handler));
 }
 
-void InterstitialAd::onAdClosed(AdClosedHandler handler) {
-  sdk_->addClosedHandler(*ad_, std::move(handler));
-}
+void InterstitialAd::onAdClosed(AdClosedHandler handler) { sdk_->addClosedHandler(*ad_, std::move(handler)); }
 
 }  // namespace ql

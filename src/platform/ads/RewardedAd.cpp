@@ -23,9 +23,7 @@ void RewardedAd::onLoadFinished(LoadFinishedHandler handler) {
   sdk_->addLoadHandler(*ad_, std::move(handler));
 }
 
-void RewardedAd::onAdClosed(AdClosedHandler handler) {
-  sdk_->addClosedHandler(*ad_, std::move(handler));
-}
+void RewardedAd::onAdClosed(AdClosedHandler handler) { sdk_->addClosedHandler(*ad_, std::move(handler)); }
 
 void RewardedAd::onUserEarnedReward(EarnedRewardHandler handler) {
   sdk_->addRewardHandler(*ad_, std::move(handler));

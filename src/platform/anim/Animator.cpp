@@ -42,19 +42,39 @@ bool Animator::conditionsHold(int ti) const {
   for (const AnimCondition& c : t.conditions) {
     float v = 0;
     switch (c.kind) {
-      case AnimParamKind::Trigger: v = triggerSet(c.param) ? 1.0f : 0.0f; break;
-      case AnimParamKind::Bool: v = (GetBool(c.param) || triggerSet(c.param)) ? 1.0f : 0.0f; break;
-      case AnimParamKind::Int: v = static_cast<float>(GetInteger(c.param)); break;
-      case AnimParamKind::Float: v = GetFloat(c.param); break;
+      case AnimParamKind::Trigger:
+        v = triggerSet(c.param) ? 1.0f : 0.0f;
+        break;
+      case AnimParamKind::Bool:
+        v = (GetBool(c.param) || triggerSet(c.param)) ? 1.0f : 0.0f;
+        break;
+      case AnimParamKind::Int:
+        v = static_cast<float>(GetInteger(c.param));
+        break;
+      case AnimParamKind::Float:
+        v = GetFloat(c.param);
+        break;
     }
     bool ok = false;
     switch (c.mode) {
-      case AnimConditionMode::If: ok = v != 0; break;
-      case AnimConditionMode::IfNot: ok = v == 0; break;
-      case AnimConditionMode::Equals: ok = v == c.value; break;
-      case AnimConditionMode::NotEqual: ok = v != c.value; break;
-      case AnimConditionMode::Greater: ok = v > c.value; break;
-      case AnimConditionMode::Less: ok = v < c.value; break;
+      case AnimConditionMode::If:
+        ok = v != 0;
+        break;
+      case AnimConditionMode::IfNot:
+        ok = v == 0;
+        break;
+      case AnimConditionMode::Equals:
+        ok = v == c.value;
+        break;
+      case AnimConditionMode::NotEqual:
+        ok = v != c.value;
+        break;
+      case AnimConditionMode::Greater:
+        ok = v > c.value;
+        break;
+      case AnimConditionMode::Less:
+        ok = v < c.value;
+        break;
     }
     if (!ok) return false;
   }

@@ -21,11 +21,16 @@ bool fail(std::string* error, std::string_view label, const std::string& why) {
 }
 
 bool parseKind(const std::string& s, AnimParamKind& k) {
-  if (s == "int") k = AnimParamKind::Int;
-  else if (s == "float") k = AnimParamKind::Float;
-  else if (s == "bool") k = AnimParamKind::Bool;
-  else if (s == "trigger") k = AnimParamKind::Trigger;
-  else return false;
+  if (s == "int")
+    k = AnimParamKind::Int;
+  else if (s == "float")
+    k = AnimParamKind::Float;
+  else if (s == "bool")
+    k = AnimParamKind::Bool;
+  else if (s == "trigger")
+    k = AnimParamKind::Trigger;
+  else
+    return false;
   return true;
 }
 
@@ -85,7 +90,8 @@ bool build(const json& j, AnimatorController& c, std::string_view label, std::st
         out = v.is_string() ? c.stateIndex(v.get<std::string>()) : -1;
         return out >= 0;
       };
-      if (!t.contains("to") || !stateOf(t["to"], tr.to)) return fail(error, label, where + ": \"to\" names no state");
+      if (!t.contains("to") || !stateOf(t["to"], tr.to))
+        return fail(error, label, where + ": \"to\" names no state");
       const json from = t.value("from", json("*"));
       if (from.is_string() && from.get<std::string>() == "*") {
       } else if (from.is_string() || from.is_array()) {
@@ -99,7 +105,8 @@ bool build(const json& j, AnimatorController& c, std::string_view label, std::st
         return fail(error, label, where + ": \"from\" must be a state name, a list or \"*\"");
       }
       if (t.contains("conditions")) {
-        if (!t["conditions"].is_array()) return fail(error, label, where + ": \"conditions\" must be an array");
+        if (!t["conditions"].is_array())
+          return fail(error, label, where + ": \"conditions\" must be an array");
         for (auto& cj : t["conditions"]) {
           AnimCondition cond;
           if (!cj.is_object() || !cj.contains("param") || !cj["param"].is_string())
@@ -112,7 +119,8 @@ bool build(const json& j, AnimatorController& c, std::string_view label, std::st
             cond.value = cj["value"].get<float>();
           }
           auto it = params.find(cond.param);
-          if (it != params.end()) cond.kind = it->second;
+          if (it != params.end())
+            cond.kind = it->second;
           else if (cond.mode == AnimConditionMode::If || cond.mode == AnimConditionMode::IfNot)
             cond.kind = AnimParamKind::Bool;
           else if (cond.mode == AnimConditionMode::Equals || cond.mode == AnimConditionMode::NotEqual)
@@ -131,7 +139,8 @@ bool build(const json& j, AnimatorController& c, std::string_view label, std::st
 }
 }  // namespace
 
-std::shared_ptr<const AnimatorController> AnimatorController::parse(std::string_view text, std::string_view label,
+std::shared_ptr<const AnimatorController> AnimatorController::parse(std::string_view text,
+                                                                    std::string_view label,
                                                                     std::string* error) {
   json j = json::parse(text, nullptr, false);
   if (j.is_discarded()) {

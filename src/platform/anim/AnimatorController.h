@@ -30,8 +30,8 @@ struct AnimCondition {
 
 struct AnimState {
   std::string name;
-  std::string pose;      // a pose of the pose library ("idle", "walk", ...)
-  float length = 1.0f;   // seconds of one cycle at speed 1 [Limit: > 0]
+  std::string pose;     // a pose of the pose library ("idle", "walk", ...)
+  float length = 1.0f;  // seconds of one cycle at speed 1 [Limit: > 0]
   bool loop = true;
   float speed = 1.0f;
 };

@@ -1,10 +1,10 @@
 #include "platform/anim/AnimatorControllerLibrary.h"
-#include "platform/core/AssetPath.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 
 namespace ql {
@@ -17,7 +17,8 @@ AnimatorControllerLibrary& AnimatorControllerLibrary::of(Engine& engine) {
 std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::get(std::string_view name) {
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
   std::shared_ptr<const AnimatorController> c;
-  const std::string path = isSafeAssetPath(name) ? engine_.assetsDir() + "/anim/" + std::string(name) + ".json" : std::string();
+  const std::string path =
+      isSafeAssetPath(name) ? engine_.assetsDir() + "/anim/" + std::string(name) + ".json" : std::string();
   std::ifstream in(path);
   if (!in) {
     engine_.log().write("Animator controller not found: " + path);

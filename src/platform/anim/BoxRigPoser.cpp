@@ -37,7 +37,8 @@ void BoxRigPoser::LateUpdate() {
   pose_ = PoseLibrary::evaluate(cur.pose, cur.normalizedTime, cur.loop);
   AnimatorStateInfo prev = a->previousStateInfo();
   if (!prev.name.empty())
-    pose_ = PoseLibrary::blend(PoseLibrary::evaluate(prev.pose, prev.normalizedTime, prev.loop), pose_, a->fadeWeight());
+    pose_ = PoseLibrary::blend(PoseLibrary::evaluate(prev.pose, prev.normalizedTime, prev.loop), pose_,
+                               a->fadeWeight());
   auto apply = [](Rest& r, Vec3 euler, Vec3 offset) {
     if (GameObject* o = r.part.get()) {
       o->transform().localRotation = (r.rotation * Quat::euler(euler)).normalized();

@@ -71,7 +71,8 @@ RigPose PoseLibrary::evaluate(std::string_view pose, float t, bool loop) {
     // A figure-eight head bob: sideways once and up and down twice per cycle.
     const float k = pose == "camera_run" ? 1.6f : 1.0f;
     p.camPos = {std::sin(phase * kTau) * k, std::sin(phase * 2.0f * kTau) * k, 0};
-    p.camAngles = {std::sin(phase * kTau) * k, std::sin(phase * 2.0f * kTau) * k, std::sin(phase * kTau) * 0.5f * k};
+    p.camAngles = {std::sin(phase * kTau) * k, std::sin(phase * 2.0f * kTau) * k,
+                   std::sin(phase * kTau) * 0.5f * k};
   }
   return p;
 }

@@ -12,8 +12,8 @@ struct RigPose {
   Vec3 rootOffset{};  // of the model node, from its rest position
   Vec3 root{};        // Euler of the model node
   Vec3 torso{}, head{}, armL{}, armR{}, legL{}, legR{};
-  Vec3 camPos{};      // the camera's own state: head-bob position...
-  Vec3 camAngles{};   // ...and angles, read by the camera rig
+  Vec3 camPos{};     // the camera's own state: head-bob position...
+  Vec3 camAngles{};  // ...and angles, read by the camera rig
 };
 
 class PoseLibrary {

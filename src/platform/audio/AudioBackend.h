@@ -73,8 +73,7 @@ class AudioBackend {
   virtual void play(SourceId id) = 0;
   // Plays `clip` once, overlapping whatever the source already plays, at the source's settings
   // with the volume multiplied by volumeScale [Limit: >= 0]. Loop does not apply.
-  virtual void playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip,
-                           float volumeScale) = 0;
+  virtual void playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, float volumeScale) = 0;
   // Stops the clip and every one-shot of the source.
   virtual void stop(SourceId id) = 0;
   virtual void pause(SourceId id) = 0;

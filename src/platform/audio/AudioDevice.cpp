@@ -9,8 +9,7 @@
 namespace ql {
 
 AudioDevice::AudioDevice(std::unique_ptr<AudioBackend> backend, AudioLogFn log)
-    : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()),
-      log_(std::move(log)) {}
+    : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()), log_(std::move(log)) {}
 
 AudioDevice AudioDevice::openDefault(AudioLogFn log) {
   std::string why;
@@ -43,9 +42,7 @@ AudioVoice AudioDevice::createVoice(std::string label) {
 }
 
 void AudioDevice::setListener(const ListenerState& listener) {
-  auto finite = [](Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-  };
+  auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
   ListenerState l = listener;
   if (!finite(l.position)) l.position = listener_.position;
   if (!finite(l.velocity)) l.velocity = {};
@@ -73,9 +70,7 @@ void AudioDevice::setEffectsMuted(bool muted) {
   backend_->setMix(mix_);
 }
 
-void AudioDevice::update(float dtSeconds) {
-  backend_->update(std::isfinite(dtSeconds) ? dtSeconds : 0.0f);
-}
+void AudioDevice::update(float dtSeconds) { backend_->update(std::isfinite(dtSeconds) ? dtSeconds : 0.0f); }
 
 bool AudioDevice::canRender() const { return backend_->canRender(); }
 

@@ -21,8 +21,7 @@ float mixGain(const MixSettings& mix, bool music) {
 
 float voiceGain(const SourceSettings& s, const MixSettings& mix, const ListenerState& listener,
                 float volumeScale) {
-  float att = distanceGain(s.rollOff, s.minDistance, s.maxDistance,
-                           distance(s.position, listener.position));
+  float att = distanceGain(s.rollOff, s.minDistance, s.maxDistance, distance(s.position, listener.position));
   float spatial = lerpf(1.0f, att, s.spatialBlend);
   return s.volume * volumeScale * mixGain(mix, s.music) * spatial;
 }
@@ -51,8 +50,7 @@ namespace {
 void fix(float& v, float lo, float hi, float fallback, const char* what, std::string& fault) {
   float fixed = std::isnan(v) ? fallback : clampf(v, lo, hi);
   if (fixed != v && fault.empty())
-    fault = std::string(what) + " " + std::to_string(v) + " out of range, using " +
-            std::to_string(fixed);
+    fault = std::string(what) + " " + std::to_string(v) + " out of range, using " + std::to_string(fixed);
   v = fixed;
 }
 

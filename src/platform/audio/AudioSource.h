@@ -55,6 +55,7 @@ class AudioSource : public Component {
 
 // The engine's audio device and clip library as services, with the per-frame device update.
 // Installs the null device and a memory-only library when called with no device.
-AudioDevice& installAudioServices(Engine& engine, AudioDevice* device = nullptr, const std::string& cacheDir = {});
+AudioDevice& installAudioServices(Engine& engine, AudioDevice* device = nullptr,
+                                  const std::string& cacheDir = {});
 
 }  // namespace ql

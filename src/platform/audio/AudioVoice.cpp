@@ -6,8 +6,7 @@
 
 namespace ql {
 
-AudioVoice::AudioVoice(std::weak_ptr<AudioBackend> backend, SourceId id, std::string label,
-                       AudioLogFn log)
+AudioVoice::AudioVoice(std::weak_ptr<AudioBackend> backend, SourceId id, std::string label, AudioLogFn log)
     : backend_(std::move(backend)), id_(id), label_(std::move(label)), log_(std::move(log)) {}
 
 AudioVoice::~AudioVoice() { release(); }

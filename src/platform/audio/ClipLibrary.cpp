@@ -183,8 +183,7 @@ std::shared_ptr<const AudioClip> ClipLibrary::clip(std::string_view name) {
   return clip;
 }
 
-std::shared_ptr<const AudioClip> ClipLibrary::loadCached(const std::string& name,
-                                                         const std::string& path) {
+std::shared_ptr<const AudioClip> ClipLibrary::loadCached(const std::string& name, const std::string& path) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return nullptr;
   std::string why;
@@ -222,8 +221,7 @@ void ClipLibrary::store(const AudioClip& clip, const std::string& path) {
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     const auto bytes = WavFile::encode(clip, kSynthVersion);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ok = static_cast<bool>(out);
   }
   if (ok) {

@@ -218,9 +218,7 @@ std::vector<float> MusicSynth::track(MusicTheme which, int variant, std::uint64_
   const int barsPerChord = 8 * 4 * 60.0 / bpm <= 19.5 ? 2 : 1;
   const int bars = 4 * barsPerChord;
   const auto length = static_cast<std::size_t>(std::llround(bars * 4 * samplesPerBeat));
-  auto at = [&](double beat) {
-    return static_cast<std::size_t>(std::llround(beat * samplesPerBeat));
-  };
+  auto at = [&](double beat) { return static_cast<std::size_t>(std::llround(beat * samplesPerBeat)); };
   const double step = 0.25;  // a sixteenth, in beats
 
   Loop loop(length);
@@ -243,8 +241,7 @@ std::vector<float> MusicSynth::track(MusicTheme which, int variant, std::uint64_
       if (float g = hitGain(groove.bass[idx]); g > 0) {
         // Bass: saw and sub-octave sine, plucked and darkened; the last step of a bar may
         // jump an octave to lead into the next chord.
-        const float note =
-            static_cast<float>(bassNote) + (s == 15 && rng.uniform() < 0.5f ? 12.0f : 0.0f);
+        const float note = static_cast<float>(bassNote) + (s == 15 && rng.uniform() < 0.5f ? 12.0f : 0.0f);
         const float f = midiHz(note);
         const std::size_t len = at(step * 1.8);
         Biquad lp(Shape::LowPass, 420.0f + 180.0f * th.bassDrive, 1.1f, r);

@@ -271,8 +271,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int sampleRate, Audio
     if (whyNot) *whyNot = "OpenAL has no ALC_SOFT_loopback";
     return nullptr;
   }
-  auto openFn = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto openFn =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto supportedFn = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
       alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
   auto renderFn =
@@ -314,9 +314,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int sampleRate, Audio
 #endif
 }
 
-std::string_view OpenAlBackend::name() const {
-  return impl_->loopback ? "openal-loopback" : "openal";
-}
+std::string_view OpenAlBackend::name() const { return impl_->loopback ? "openal-loopback" : "openal"; }
 
 SourceId OpenAlBackend::createSource() {
   SourceId id = impl_->next++;
@@ -356,8 +354,7 @@ void OpenAlBackend::play(SourceId id) {
     impl_->releaseVoice(s->main);
 }
 
-void OpenAlBackend::playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip,
-                                float volumeScale) {
+void OpenAlBackend::playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, float volumeScale) {
   Source* s = impl_->find(id);
   if (!s || !clip) return;
   impl_->bind();
@@ -457,8 +454,6 @@ bool OpenAlBackend::canRender() const { return impl_->loopback; }
 
 int OpenAlBackend::outputSampleRate() const { return impl_->sampleRate; }
 
-int OpenAlBackend::activeVoices() const {
-  return impl_->alCount - static_cast<int>(impl_->freeAl.size());
-}
+int OpenAlBackend::activeVoices() const { return impl_->alCount - static_cast<int>(impl_->freeAl.size()); }
 
 }  // namespace ql

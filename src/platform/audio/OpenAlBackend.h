@@ -15,8 +15,7 @@ class OpenAlBackend final : public AudioBackend {
   static std::unique_ptr<OpenAlBackend> openDefault(AudioLogFn log, std::string* whyNot);
   // The ALC_SOFT_loopback device: mixes only when render() asks, stereo float at sampleRate Hz.
   // Needs no sound card. nullptr (with the reason) when the extension or format is missing.
-  static std::unique_ptr<OpenAlBackend> openLoopback(int sampleRate, AudioLogFn log,
-                                                     std::string* whyNot);
+  static std::unique_ptr<OpenAlBackend> openLoopback(int sampleRate, AudioLogFn log, std::string* whyNot);
   ~OpenAlBackend() override;
   OpenAlBackend(const OpenAlBackend&) = delete;
   OpenAlBackend& operator=(const OpenAlBackend&) = delete;

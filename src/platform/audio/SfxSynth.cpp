@@ -20,9 +20,7 @@ constexpr float kShotPeak = 0.45f;
 constexpr float kVoicePeak = 0.65f;
 
 // Per-sample factor of an exponential decay with time constant tau seconds.
-float decayFactor(float tau, float rate) {
-  return std::exp(-1.0f / (std::fmax(tau, 1e-4f) * rate));
-}
+float decayFactor(float tau, float rate) { return std::exp(-1.0f / (std::fmax(tau, 1e-4f) * rate)); }
 
 struct GunRecipe {
   float seconds;                    // clip length
@@ -201,8 +199,8 @@ void SfxSynth::addVocal(std::vector<float>& out, const Vocal& v, std::uint64_t s
       f2.set(Shape::BandPass, v.formant2 * (0.9f + 0.2f * open * v.formantDrift), 6.0f, r);
       jitter = clampf(jitter + rng.bipolar() * 0.02f, -0.06f, 0.06f);
     }
-    float f0 = (v.pitchFrom + (v.pitchTo - v.pitchFrom) * u) *
-               (1.0f + jitter + 0.02f * sineTurns(t * vibratoRate));
+    float f0 =
+        (v.pitchFrom + (v.pitchTo - v.pitchFrom) * u) * (1.0f + jitter + 0.02f * sineTurns(t * vibratoRate));
     float dt = f0 / r;
     float src = sawBlep(phase, dt) + 0.45f * sineTurns(subPhase);
     phase += dt;
@@ -210,8 +208,8 @@ void SfxSynth::addVocal(std::vector<float>& out, const Vocal& v, std::uint64_t s
     subPhase += dt * 0.5f;
     float noise = rng.bipolar();
     float voiced = src * (1.0f - 0.5f * v.rasp) + noise * v.rasp * 0.6f;
-    float shaped = 2.2f * f1.process(voiced) + 1.4f * f2.process(voiced) +
-                   0.5f * body.process(src) + 0.4f * v.rasp * breath.process(noise);
+    float shaped = 2.2f * f1.process(voiced) + 1.4f * f2.process(voiced) + 0.5f * body.process(src) +
+                   0.4f * v.rasp * breath.process(noise);
     float env = clamp01(t / v.attack) * clamp01((v.duration - t) / v.release) *
                 (0.8f + 0.2f * sineTurns(t * wobbleRate));
     float gurgle = 1.0f - v.tremolo * 0.5f * (1.0f + sineTurns(gurglePhase));
@@ -279,8 +277,7 @@ std::vector<float> SfxSynth::zombieTaunt(std::uint64_t seed) const {
     addVocal(out, v, seed + 10 + static_cast<std::uint64_t>(k));
     t += v.duration + rng.range(0.07f, 0.16f);
   }
-  out.resize(
-      std::min(out.size(), static_cast<std::size_t>((t + 0.05f) * static_cast<float>(rate_))));
+  out.resize(std::min(out.size(), static_cast<std::size_t>((t + 0.05f) * static_cast<float>(rate_))));
   normalizePeak(out, kVoicePeak);
   return out;
 }
@@ -321,8 +318,8 @@ std::vector<float> SfxSynth::footstep(std::uint64_t seed) const {
   // Grit under the sole.
   int grains = 3 + rng.below(4);
   for (int k = 0; k < grains; ++k)
-    addClick(out, rng.range(0.005f, 0.07f), rng.range(1800.0f, 3500.0f), 0.003f,
-             rng.range(0.05f, 0.15f), seed + 20 + static_cast<std::uint64_t>(k));
+    addClick(out, rng.range(0.005f, 0.07f), rng.range(1800.0f, 3500.0f), 0.003f, rng.range(0.05f, 0.15f),
+             seed + 20 + static_cast<std::uint64_t>(k));
   normalizePeak(out, 0.7f);
   return out;
 }

@@ -24,12 +24,9 @@ class Reader {
   bool has(std::size_t at, std::size_t n) const { return at <= b_.size() && n <= b_.size() - at; }
   std::uint32_t u32(std::size_t at) const {
     return static_cast<std::uint32_t>(b_[at]) | static_cast<std::uint32_t>(b_[at + 1]) << 8 |
-           static_cast<std::uint32_t>(b_[at + 2]) << 16 |
-           static_cast<std::uint32_t>(b_[at + 3]) << 24;
+           static_cast<std::uint32_t>(b_[at + 2]) << 16 | static_cast<std::uint32_t>(b_[at + 3]) << 24;
   }
-  std::uint16_t u16(std::size_t at) const {
-    return static_cast<std::uint16_t>(b_[at] | b_[at + 1] << 8);
-  }
+  std::uint16_t u16(std::size_t at) const { return static_cast<std::uint16_t>(b_[at] | b_[at + 1] << 8); }
   bool tag(std::size_t at, const char* t) const {
     return has(at, 4) && std::memcmp(b_.data() + at, t, 4) == 0;
   }
@@ -98,8 +95,7 @@ std::optional<WavData> WavFile::decode(std::span<const std::uint8_t> bytes, std:
       if (r.u16(body) != 1 || r.u16(body + 2) != 1 || r.u16(body + 14) != 16)
         return fail(error, "not mono 16-bit PCM");
       out.sampleRate = static_cast<int>(r.u32(body + 4));
-      if (out.sampleRate < 8000 || out.sampleRate > 192000)
-        return fail(error, "sample rate out of range");
+      if (out.sampleRate < 8000 || out.sampleRate > 192000) return fail(error, "sample rate out of range");
       haveFmt = true;
     } else if (r.tag(at, "qlck") && size >= 8) {
       out.hasCheck = true;

@@ -14,7 +14,9 @@ Mat4 Camera::viewMatrix() const {
   return Mat4::lookAt(eye, eye + t.forward(), t.up());
 }
 
-Mat4 Camera::projectionMatrix() const { return Mat4::perspective(fieldOfView, aspect, nearClipPlane, farClipPlane); }
+Mat4 Camera::projectionMatrix() const {
+  return Mat4::perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+}
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   const Transform& t = transform();

@@ -25,9 +25,7 @@ void Component::setEnabled(bool on) {
   }
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && owner_->activeInHierarchy() && !destroyed_;
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy() && !destroyed_; }
 
 const TypeInfo* Component::typeInfo() const { return TypeRegistry::instance().byType(typeid(*this)); }
 

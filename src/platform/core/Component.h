@@ -114,11 +114,15 @@ class Component : public Object {
 
 namespace ql {
 template <class T>
-T* Component::getComponent() const { return owner_->getComponent<T>(); }
+T* Component::getComponent() const {
+  return owner_->getComponent<T>();
+}
 template <class T>
 T* Component::getComponentInChildren(bool includeInactive) const {
   return owner_->getComponentInChildren<T>(includeInactive);
 }
 template <class T>
-T* Component::getComponentInParent() const { return owner_->getComponentInParent<T>(); }
+T* Component::getComponentInParent() const {
+  return owner_->getComponentInParent<T>();
+}
 }  // namespace ql

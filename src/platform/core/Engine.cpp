@@ -281,7 +281,6 @@ std::string Engine::templatePath(std::string_view name) const {
 
 void Engine::loadScene(std::string_view name) { pendingScene_ = std::string(name); }
 
-
 bool Engine::loadSceneNow(std::string_view name, std::string* error) {
   std::string err;
   if (!validAssetName(name)) {
@@ -345,8 +344,8 @@ void Engine::step() {
   time_.deltaTime = dt * time_.timeScale;
   time_.time += time_.deltaTime;
   time_.timeSinceLevelLoad += time_.deltaTime;
-  time_.smoothDeltaTime = time_.frameCount == 1 ? time_.deltaTime
-                                                : time_.smoothDeltaTime * 0.8f + time_.deltaTime * 0.2f;
+  time_.smoothDeltaTime =
+      time_.frameCount == 1 ? time_.deltaTime : time_.smoothDeltaTime * 0.8f + time_.deltaTime * 0.2f;
 
   mainThread_.drain();
   for (auto& h : inputHooks_) h();
@@ -379,7 +378,8 @@ void Engine::runStarts() {
     if (!c) continue;
     c->startQueued_ = false;
     if (c->started_ || c->destroyed_) continue;
-    if (!c->isActiveAndEnabled() || !c->owner_->live() || c->owner_->destroyPending()) continue;  // queued again on enable
+    if (!c->isActiveAndEnabled() || !c->owner_->live() || c->owner_->destroyPending())
+      continue;  // queued again on enable
     c->started_ = true;
     c->Start();
   }
@@ -441,7 +441,8 @@ void Engine::flushDestroys() {
       timedCalls_.cancelAll(*c);
       routines_.stopAll(*c);
       auto& v = g->components_;
-      v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+      v.erase(std::remove_if(v.begin(), v.end(),
+                             [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
               v.end());
       noteSceneChange();
     }
@@ -488,8 +489,9 @@ void Engine::destroyNow(std::vector<GameObject*> roots) {
   }
   std::vector<std::unique_ptr<GameObject>> freed;
   freed.reserve(all.size());
-  auto keep = std::stable_partition(objects_.begin(), objects_.end(),
-                                    [&](const std::unique_ptr<GameObject>& p) { return !doomed.count(p.get()); });
+  auto keep =
+      std::stable_partition(objects_.begin(), objects_.end(),
+                            [&](const std::unique_ptr<GameObject>& p) { return !doomed.count(p.get()); });
   for (auto it = keep; it != objects_.end(); ++it) freed.push_back(std::move(*it));
   objects_.erase(keep, objects_.end());
   freed.clear();

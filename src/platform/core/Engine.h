@@ -147,7 +147,8 @@ class Engine {
   void endOfFrame();
   void flushDestroys();
   void destroyNow(std::vector<GameObject*> objects);
-  bool replaceScene(std::string_view name, std::string_view json, const std::string& label, std::string* error);
+  bool replaceScene(std::string_view name, std::string_view json, const std::string& label,
+                    std::string* error);
   void markDestroy(GameObject& o);
   void noteSceneChange() { ++sceneVersion_; }
 

@@ -8,7 +8,8 @@
 
 namespace ql {
 
-GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine), transform_(*this) {}
+GameObject::GameObject(Engine& engine, std::string n)
+    : name(std::move(n)), engine_(&engine), transform_(*this) {}
 
 GameObject::~GameObject() {
   // Children are destroyed with their parent; only unlink from a parent that stays.

@@ -11,7 +11,7 @@ struct GameTime {
   double timeSinceLevelLoad = 0;  // game time since the current scene loaded
   float deltaTime = 0;            // game time of this frame
   float unscaledDeltaTime = 0;
-  float smoothDeltaTime = 0;      // deltaTime smoothed over recent frames
+  float smoothDeltaTime = 0;  // deltaTime smoothed over recent frames
   float fixedDeltaTime = 1.0f / 60.0f;
   float timeScale = 1;
   uint64_t frameCount = 0;

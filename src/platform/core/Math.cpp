@@ -6,7 +6,8 @@ Quat Quat::lookRotation(Vec3 dir, Vec3 up) {
   Vec3 f = dir.normalized();
   if (f.sqrLength() < 1e-12f) return identity();
   Vec3 r = cross(up, f);
-  if (r.sqrLength() < 1e-12f) r = cross(Vec3{0, 0, 1}, f).sqrLength() > 1e-12f ? cross(Vec3{0, 0, 1}, f) : Vec3{1, 0, 0};
+  if (r.sqrLength() < 1e-12f)
+    r = cross(Vec3{0, 0, 1}, f).sqrLength() > 1e-12f ? cross(Vec3{0, 0, 1}, f) : Vec3{1, 0, 0};
   r = r.normalized();
   Vec3 u = cross(f, r);
   // Rotation matrix with columns r, u, f.
@@ -58,10 +59,13 @@ Vec3 Quat::eulerAngles() const {
 Quat slerp(Quat a, Quat b, float t) {
   t = clamp01(t);
   float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+  if (d < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
   if (d > 0.9995f) {
-    return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                a.w + (b.w - a.w) * t}.normalized();
+    return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        .normalized();
   }
   float th = std::acos(d), s = std::sin(th);
   float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
@@ -82,10 +86,22 @@ Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
 Mat4 Mat4::trs(Vec3 t, Quat r, Vec3 s) {
   Mat4 o;
   Vec3 x = r * Vec3{s.x, 0, 0}, y = r * Vec3{0, s.y, 0}, z = r * Vec3{0, 0, s.z};
-  o.m[0] = x.x; o.m[1] = x.y; o.m[2] = x.z; o.m[3] = 0;
-  o.m[4] = y.x; o.m[5] = y.y; o.m[6] = y.z; o.m[7] = 0;
-  o.m[8] = z.x; o.m[9] = z.y; o.m[10] = z.z; o.m[11] = 0;
-  o.m[12] = t.x; o.m[13] = t.y; o.m[14] = t.z; o.m[15] = 1;
+  o.m[0] = x.x;
+  o.m[1] = x.y;
+  o.m[2] = x.z;
+  o.m[3] = 0;
+  o.m[4] = y.x;
+  o.m[5] = y.y;
+  o.m[6] = y.z;
+  o.m[7] = 0;
+  o.m[8] = z.x;
+  o.m[9] = z.y;
+  o.m[10] = z.z;
+  o.m[11] = 0;
+  o.m[12] = t.x;
+  o.m[13] = t.y;
+  o.m[14] = t.z;
+  o.m[15] = 1;
   return o;
 }
 
@@ -107,10 +123,18 @@ Mat4 Mat4::lookAt(Vec3 eye, Vec3 target, Vec3 up) {
   Vec3 s = cross(f, up).normalized();
   Vec3 u = cross(s, f);
   Mat4 o;
-  o.m[0] = s.x; o.m[4] = s.y; o.m[8] = s.z;
-  o.m[1] = u.x; o.m[5] = u.y; o.m[9] = u.z;
-  o.m[2] = -f.x; o.m[6] = -f.y; o.m[10] = -f.z;
-  o.m[12] = -dot(s, eye); o.m[13] = -dot(u, eye); o.m[14] = dot(f, eye);
+  o.m[0] = s.x;
+  o.m[4] = s.y;
+  o.m[8] = s.z;
+  o.m[1] = u.x;
+  o.m[5] = u.y;
+  o.m[9] = u.z;
+  o.m[2] = -f.x;
+  o.m[6] = -f.y;
+  o.m[10] = -f.z;
+  o.m[12] = -dot(s, eye);
+  o.m[13] = -dot(u, eye);
+  o.m[14] = dot(f, eye);
   return o;
 }
 
@@ -137,25 +161,31 @@ Vec3 Mat4::transformVector(Vec3 v) const {
 
 Mat4 Mat4::inverseAffine() const {
   // General 3x3 inverse of the linear part, then the translation.
-  float a = at(0, 0), b = at(0, 1), c = at(0, 2), d = at(1, 0), e = at(1, 1), f = at(1, 2),
-        g = at(2, 0), h = at(2, 1), i = at(2, 2);
+  float a = at(0, 0), b = at(0, 1), c = at(0, 2), d = at(1, 0), e = at(1, 1), f = at(1, 2), g = at(2, 0),
+        h = at(2, 1), i = at(2, 2);
   float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
   float det = a * A + b * B + c * C;
   Mat4 o;
   if (std::fabs(det) < 1e-12f) return o;
   float inv = 1.0f / det;
-  o.at(0, 0) = A * inv; o.at(0, 1) = -(b * i - c * h) * inv; o.at(0, 2) = (b * f - c * e) * inv;
-  o.at(1, 0) = B * inv; o.at(1, 1) = (a * i - c * g) * inv; o.at(1, 2) = -(a * f - c * d) * inv;
-  o.at(2, 0) = C * inv; o.at(2, 1) = -(a * h - b * g) * inv; o.at(2, 2) = (a * e - b * d) * inv;
+  o.at(0, 0) = A * inv;
+  o.at(0, 1) = -(b * i - c * h) * inv;
+  o.at(0, 2) = (b * f - c * e) * inv;
+  o.at(1, 0) = B * inv;
+  o.at(1, 1) = (a * i - c * g) * inv;
+  o.at(1, 2) = -(a * f - c * d) * inv;
+  o.at(2, 0) = C * inv;
+  o.at(2, 1) = -(a * h - b * g) * inv;
+  o.at(2, 2) = (a * e - b * d) * inv;
   Vec3 t{at(0, 3), at(1, 3), at(2, 3)};
   Vec3 it = o.transformVector(t);
-  o.at(0, 3) = -it.x; o.at(1, 3) = -it.y; o.at(2, 3) = -it.z;
+  o.at(0, 3) = -it.x;
+  o.at(1, 3) = -it.y;
+  o.at(2, 3) = -it.z;
   return o;
 }
 
-float repeatf(float t, float length) {
-  return clampf(t - std::floor(t / length) * length, 0.0f, length);
-}
+float repeatf(float t, float length) { return clampf(t - std::floor(t / length) * length, 0.0f, length); }
 
 float deltaAngle(float current, float target) {
   float d = repeatf(target - current, 360.0f);
@@ -168,8 +198,7 @@ float moveTowards(float current, float target, float maxDelta) {
   return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
-                 float maxSpeed) {
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt, float maxSpeed) {
   smoothTime = std::max(0.0001f, smoothTime);
   float omega = 2.0f / smoothTime;
   float x = omega * dt;

@@ -6,7 +6,8 @@
 
 namespace ql {
 
-GameObject* ObjectCloner::cloneTree(const GameObject& original, std::vector<std::unique_ptr<GameObject>>& out) {
+GameObject* ObjectCloner::cloneTree(const GameObject& original,
+                                    std::vector<std::unique_ptr<GameObject>>& out) {
   size_t first = out.size();
   GameObject* root = copyObject(original, nullptr, out);
   // Second pass: now that every copy exists, point inner references at the copies.

@@ -19,7 +19,8 @@ class ObjectCloner {
   GameObject* cloneTree(const GameObject& original, std::vector<std::unique_ptr<GameObject>>& out);
 
  private:
-  GameObject* copyObject(const GameObject& src, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& out);
+  GameObject* copyObject(const GameObject& src, GameObject* parent,
+                         std::vector<std::unique_ptr<GameObject>>& out);
   void remap(const FieldType& type, void* value);
 
   Engine& engine_;

@@ -6,10 +6,11 @@
 //   co_await nextFrame();
 //   co_await StartCoroutine(Other());    until that routine has finished or was stopped
 // A routine never resumes in the frame in which it suspended.
-#include "platform/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace ql {
 
@@ -17,8 +18,12 @@ class RoutineScheduler;
 
 enum class RoutineWait : uint8_t { None, GameSeconds, RealSeconds, Frame, Routine };
 
-struct WaitSeconds { float seconds; };
-struct WaitSecondsRealtime { float seconds; };
+struct WaitSeconds {
+  float seconds;
+};
+struct WaitSecondsRealtime {
+  float seconds;
+};
 struct NextFrame {};
 inline WaitSeconds waitSeconds(float s) { return {s}; }
 inline WaitSecondsRealtime waitSecondsRealtime(float s) { return {s}; }
@@ -39,9 +44,7 @@ class Routine {
     float waitAmount = 0;
     uint64_t waitFor = 0;
 
-    Routine get_return_object() {
-      return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }
     co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}

@@ -13,9 +13,9 @@ struct RoutineScheduler::Entry {
   std::weak_ptr<LifeToken> ownerToken;
   std::string name;
   Routine::Handle handle;
-  double wakeAt = 0;          // for the timed waits
+  double wakeAt = 0;  // for the timed waits
   uint64_t suspendedFrame = 0;
-  bool running = false;       // inside resume() right now
+  bool running = false;  // inside resume() right now
   bool dead = false;
 };
 
@@ -95,11 +95,15 @@ bool RoutineScheduler::waitOver(const Entry& e) const {
   if (time_.frameCount <= e.suspendedFrame) return false;
   constexpr double eps = 1e-9;
   switch (e.handle.promise().wait) {
-    case RoutineWait::GameSeconds: return time_.time + eps >= e.wakeAt;
-    case RoutineWait::RealSeconds: return time_.unscaledTime + eps >= e.wakeAt;
-    case RoutineWait::Routine: return !running(e.handle.promise().waitFor);
+    case RoutineWait::GameSeconds:
+      return time_.time + eps >= e.wakeAt;
+    case RoutineWait::RealSeconds:
+      return time_.unscaledTime + eps >= e.wakeAt;
+    case RoutineWait::Routine:
+      return !running(e.handle.promise().waitFor);
     case RoutineWait::Frame:
-    case RoutineWait::None: return true;
+    case RoutineWait::None:
+      return true;
   }
   return true;
 }

@@ -64,10 +64,14 @@ struct SceneLoader::Impl {
       for (size_t k = i; k < i + 2; ++k) {
         char ch = s[k];
         v <<= 4;
-        if (ch >= '0' && ch <= '9') v |= static_cast<unsigned>(ch - '0');
-        else if (ch >= 'a' && ch <= 'f') v |= static_cast<unsigned>(ch - 'a' + 10);
-        else if (ch >= 'A' && ch <= 'F') v |= static_cast<unsigned>(ch - 'A' + 10);
-        else return false;
+        if (ch >= '0' && ch <= '9')
+          v |= static_cast<unsigned>(ch - '0');
+        else if (ch >= 'a' && ch <= 'f')
+          v |= static_cast<unsigned>(ch - 'a' + 10);
+        else if (ch >= 'A' && ch <= 'F')
+          v |= static_cast<unsigned>(ch - 'A' + 10);
+        else
+          return false;
       }
       out = static_cast<float>(v) / 255.0f;
       return true;
@@ -77,7 +81,9 @@ struct SceneLoader::Impl {
   }
 
   bool setField(void* addr, const FieldType& t, const json& v, const std::string& where) {
-    auto wrong = [&](const char* expected) { return fail(where, std::string("expected ") + expected + ", got " + describe(v)); };
+    auto wrong = [&](const char* expected) {
+      return fail(where, std::string("expected ") + expected + ", got " + describe(v));
+    };
     float f[4];
     size_t n = 0;
     switch (t.kind) {
@@ -88,10 +94,11 @@ struct SceneLoader::Impl {
       case FieldKind::Int:
       case FieldKind::Enum: {
         if (!v.is_number_integer()) return wrong("an integer");
-        long long i = v.is_number_unsigned() ? (v.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
-                                                    ? static_cast<long long>(INT_MAX) + 1
-                                                    : static_cast<long long>(v.get<unsigned long long>()))
-                                             : v.get<long long>();
+        long long i = v.is_number_unsigned()
+                          ? (v.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
+                                 ? static_cast<long long>(INT_MAX) + 1
+                                 : static_cast<long long>(v.get<unsigned long long>()))
+                          : v.get<long long>();
         if (i < INT_MIN || i > INT_MAX) return wrong("an integer within 32 bits");
         if (t.kind == FieldKind::Int) {
           *static_cast<int*>(addr) = static_cast<int>(i);
@@ -132,7 +139,8 @@ struct SceneLoader::Impl {
       }
       case FieldKind::Quat:
         if (!floats(v, 3, 4, f, n)) return wrong("[x, y, z] degrees or [x, y, z, w]");
-        *static_cast<Quat*>(addr) = n == 3 ? Quat::euler(f[0], f[1], f[2]) : Quat{f[0], f[1], f[2], f[3]}.normalized();
+        *static_cast<Quat*>(addr) =
+            n == 3 ? Quat::euler(f[0], f[1], f[2]) : Quat{f[0], f[1], f[2], f[3]}.normalized();
         return true;
       case FieldKind::ObjectRef:
       case FieldKind::ComponentRef:
@@ -148,15 +156,20 @@ struct SceneLoader::Impl {
         b.method = v["method"].get<std::string>();
         if (v.contains("arg")) {
           const json& a = v["arg"];
-          if (a.is_boolean()) b.arg = a.get<bool>();
+          if (a.is_boolean())
+            b.arg = a.get<bool>();
           else if (a.is_number_integer() && a.get<long long>() >= INT_MIN && a.get<long long>() <= INT_MAX)
             b.arg = static_cast<int>(a.get<long long>());
-          else if (a.is_number()) b.arg = static_cast<float>(a.get<double>());
-          else if (a.is_string()) b.arg = a.get<std::string>();
-          else return fail(where, "a click argument is a boolean, number or text");
+          else if (a.is_number())
+            b.arg = static_cast<float>(a.get<double>());
+          else if (a.is_string())
+            b.arg = a.get<std::string>();
+          else
+            return fail(where, "a click argument is a boolean, number or text");
         }
         for (auto& [k, _] : v.items())
-          if (k != "target" && k != "method" && k != "arg") return fail(where, "unknown key \"" + k + "\" in a click binding");
+          if (k != "target" && k != "method" && k != "arg")
+            return fail(where, "unknown key \"" + k + "\" in a click binding");
         refs.push_back({addr, &t, v["target"].get<std::string>(), where});
         return true;
       }
@@ -225,8 +238,10 @@ struct SceneLoader::Impl {
         if (!floats(v, 3, 3, f, n)) return fail(where + ", field \"position\"", "expected [x, y, z]");
         g.transform().localPosition = {f[0], f[1], f[2]};
       } else if (key == "rotation") {
-        if (!floats(v, 3, 4, f, n)) return fail(where + ", field \"rotation\"", "expected [x, y, z] degrees or [x, y, z, w]");
-        g.transform().localRotation = n == 3 ? Quat::euler(f[0], f[1], f[2]) : Quat{f[0], f[1], f[2], f[3]}.normalized();
+        if (!floats(v, 3, 4, f, n))
+          return fail(where + ", field \"rotation\"", "expected [x, y, z] degrees or [x, y, z, w]");
+        g.transform().localRotation =
+            n == 3 ? Quat::euler(f[0], f[1], f[2]) : Quat{f[0], f[1], f[2], f[3]}.normalized();
       } else if (key == "scale") {
         if (!floats(v, 3, 3, f, n)) return fail(where + ", field \"scale\"", "expected [x, y, z]");
         g.transform().localScale = {f[0], f[1], f[2]};
@@ -253,7 +268,8 @@ struct SceneLoader::Impl {
     GameObject* g = nullptr;
     bool instance = j.contains("template");
     if (instance) {
-      if (!j["template"].is_string()) return fail("object \"" + parentPath + name + "\"", "field \"template\": expected a name"), nullptr;
+      if (!j["template"].is_string())
+        return fail("object \"" + parentPath + name + "\"", "field \"template\": expected a name"), nullptr;
       std::string tname = j["template"].get<std::string>();
       std::string terr;
       const GameObject* proto = engine.templateObject(tname, &terr);
@@ -271,7 +287,8 @@ struct SceneLoader::Impl {
     if (!applyObjectKeys(*g, j, instance)) return nullptr;
     if (j.contains("children")) {
       const json& ch = j["children"];
-      if (!ch.is_array()) return fail("object \"" + g->path() + "\", field \"children\"", "expected a list"), nullptr;
+      if (!ch.is_array())
+        return fail("object \"" + g->path() + "\", field \"children\"", "expected a list"), nullptr;
       for (auto& c : ch)
         if (!buildObject(c, g, depth + 1)) return nullptr;
     }
@@ -381,8 +398,8 @@ bool SceneLoader::buildScene(std::string_view text, std::vector<std::unique_ptr<
   return true;
 }
 
-GameObject* SceneLoader::buildTemplate(std::string_view text, std::vector<std::unique_ptr<GameObject>>& staged,
-                                       std::string* error) {
+GameObject* SceneLoader::buildTemplate(std::string_view text,
+                                       std::vector<std::unique_ptr<GameObject>>& staged, std::string* error) {
   std::vector<std::unique_ptr<GameObject>> local;
   Impl im{engine_, label_, local, {}, nullptr, true, {}, {}};
   json doc;

@@ -20,8 +20,8 @@ bool TimedCalls::schedule(Component& target, std::string_view method, double del
     log_.write("Timed call: repeat period of '" + std::string(method) + "' must be positive");
     return false;
   }
-  calls_.push_back(Call{&target, target.lifeToken(), m, time_.time + std::max(0.0, delay), period,
-                        nextSeq_++});
+  calls_.push_back(
+      Call{&target, target.lifeToken(), m, time_.time + std::max(0.0, delay), period, nextSeq_++});
   return true;
 }
 
@@ -41,15 +41,13 @@ void TimedCalls::clear() {
 
 bool TimedCalls::pending(const Component& target, std::string_view method) const {
   for (auto& c : calls_)
-    if (!c.cancelled && c.target == &target && c.method->name == method && !c.token.expired())
-      return true;
+    if (!c.cancelled && c.target == &target && c.method->name == method && !c.token.expired()) return true;
   return false;
 }
 
 size_t TimedCalls::count() const {
-  return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), [](const Call& c) {
-    return !c.cancelled && !c.token.expired();
-  }));
+  return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(),
+                                           [](const Call& c) { return !c.cancelled && !c.token.expired(); }));
 }
 
 void TimedCalls::runDue() {

@@ -66,9 +66,7 @@ void Transform::setRotation(Quat world) {
   localRotation = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
 }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? scale(parent_->lossyScale(), localScale) : localScale;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? scale(parent_->lossyScale(), localScale) : localScale; }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   return localToWorld().inverseAffine().transformPoint(world);
@@ -113,7 +111,10 @@ Transform* Transform::find(std::string_view path) const {
     std::string_view part = path.substr(0, slash);
     const Transform* next = nullptr;
     for (Transform* c : cur->children_)
-      if (c->owner_->name == part) { next = c; break; }
+      if (c->owner_->name == part) {
+        next = c;
+        break;
+      }
     cur = next;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   }

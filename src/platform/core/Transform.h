@@ -54,7 +54,7 @@ class Transform {
   void setParent(Transform* newParent, bool worldPositionStays = true);
   const std::vector<Transform*>& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
-  Transform* child(int index) const;  // nullptr outside 0..childCount()-1
+  Transform* child(int index) const;             // nullptr outside 0..childCount()-1
   Transform* find(std::string_view path) const;  // "a/b/c" below this transform
   Transform* root();
   bool isChildOf(const Transform& other) const;  // true for itself too

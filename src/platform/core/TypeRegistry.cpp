@@ -21,7 +21,7 @@ template <class T>
 const FieldType* plain(FieldKind k) {
   static const FieldType t = [k] {
     FieldType f{};
-      f.kind = k;
+    f.kind = k;
     f.copy = [](void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
     return f;
   }();

@@ -36,7 +36,20 @@ struct CallBinding {
 };
 
 enum class FieldKind {
-  Bool, Int, Float, Double, String, Vec2, Vec3, Color, Quat, Enum, ObjectRef, ComponentRef, Call, List
+  Bool,
+  Int,
+  Float,
+  Double,
+  String,
+  Vec2,
+  Vec3,
+  Color,
+  Quat,
+  Enum,
+  ObjectRef,
+  ComponentRef,
+  Call,
+  List
 };
 
 struct FieldType {
@@ -96,17 +109,50 @@ const FieldType* fieldTypeQuat();
 const FieldType* fieldTypeObjectRef();
 const FieldType* fieldTypeCall();
 
-template <> struct FieldTraits<bool> { static const FieldType* get() { return fieldTypeBool(); } };
-template <> struct FieldTraits<int> { static const FieldType* get() { return fieldTypeInt(); } };
-template <> struct FieldTraits<float> { static const FieldType* get() { return fieldTypeFloat(); } };
-template <> struct FieldTraits<double> { static const FieldType* get() { return fieldTypeDouble(); } };
-template <> struct FieldTraits<std::string> { static const FieldType* get() { return fieldTypeString(); } };
-template <> struct FieldTraits<Vec2> { static const FieldType* get() { return fieldTypeVec2(); } };
-template <> struct FieldTraits<Vec3> { static const FieldType* get() { return fieldTypeVec3(); } };
-template <> struct FieldTraits<Color> { static const FieldType* get() { return fieldTypeColor(); } };
-template <> struct FieldTraits<Quat> { static const FieldType* get() { return fieldTypeQuat(); } };
-template <> struct FieldTraits<Ref<GameObject>> { static const FieldType* get() { return fieldTypeObjectRef(); } };
-template <> struct FieldTraits<CallBinding> { static const FieldType* get() { return fieldTypeCall(); } };
+template <>
+struct FieldTraits<bool> {
+  static const FieldType* get() { return fieldTypeBool(); }
+};
+template <>
+struct FieldTraits<int> {
+  static const FieldType* get() { return fieldTypeInt(); }
+};
+template <>
+struct FieldTraits<float> {
+  static const FieldType* get() { return fieldTypeFloat(); }
+};
+template <>
+struct FieldTraits<double> {
+  static const FieldType* get() { return fieldTypeDouble(); }
+};
+template <>
+struct FieldTraits<std::string> {
+  static const FieldType* get() { return fieldTypeString(); }
+};
+template <>
+struct FieldTraits<Vec2> {
+  static const FieldType* get() { return fieldTypeVec2(); }
+};
+template <>
+struct FieldTraits<Vec3> {
+  static const FieldType* get() { return fieldTypeVec3(); }
+};
+template <>
+struct FieldTraits<Color> {
+  static const FieldType* get() { return fieldTypeColor(); }
+};
+template <>
+struct FieldTraits<Quat> {
+  static const FieldType* get() { return fieldTypeQuat(); }
+};
+template <>
+struct FieldTraits<Ref<GameObject>> {
+  static const FieldType* get() { return fieldTypeObjectRef(); }
+};
+template <>
+struct FieldTraits<CallBinding> {
+  static const FieldType* get() { return fieldTypeCall(); }
+};
 
 template <class T>
 struct FieldTraits<Ref<T>> {
@@ -130,7 +176,7 @@ struct FieldTraits<Ref<T>> {
 };
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldTraits<E> {
   static const FieldType* get() {
     static const FieldType t = [] {
@@ -181,8 +227,8 @@ class TypeBuilder {
   }
   // Members declared in a base class of C.
   template <class F, class B>
-    requires(std::is_base_of_v<B, C> && !std::is_same_v<B, C>)
-  TypeBuilder& field(std::string name, F B::*member) {
+  requires(std::is_base_of_v<B, C> && !std::is_same_v<B, C>) TypeBuilder& field(std::string name,
+                                                                                F B::*member) {
     info_.fields.push_back(FieldInfo{std::move(name), FieldTraits<F>::get(), [member](Component& c) -> void* {
                                        return &(static_cast<B&>(static_cast<C&>(c)).*member);
                                      }});
@@ -190,42 +236,37 @@ class TypeBuilder {
   }
 
   template <class B>
-    requires std::is_base_of_v<B, C>
-  TypeBuilder& method(std::string name, void (B::*fn)()) {
+  requires std::is_base_of_v<B, C> TypeBuilder& method(std::string name, void (B::*fn)()) {
     info_.methods.push_back(MethodInfo{std::move(name), ArgKind::None,
                                        [fn](Component& c, const CallArg&) { (static_cast<C&>(c).*fn)(); }});
     return *this;
   }
   template <class B>
-    requires std::is_base_of_v<B, C>
-  TypeBuilder& method(std::string name, void (B::*fn)(int)) {
+  requires std::is_base_of_v<B, C> TypeBuilder& method(std::string name, void (B::*fn)(int)) {
     info_.methods.push_back(MethodInfo{std::move(name), ArgKind::Int, [fn](Component& c, const CallArg& a) {
                                          (static_cast<C&>(c).*fn)(argInt(a));
                                        }});
     return *this;
   }
   template <class B>
-    requires std::is_base_of_v<B, C>
-  TypeBuilder& method(std::string name, void (B::*fn)(float)) {
+  requires std::is_base_of_v<B, C> TypeBuilder& method(std::string name, void (B::*fn)(float)) {
     info_.methods.push_back(MethodInfo{std::move(name), ArgKind::Float, [fn](Component& c, const CallArg& a) {
                                          (static_cast<C&>(c).*fn)(argFloat(a));
                                        }});
     return *this;
   }
   template <class B>
-    requires std::is_base_of_v<B, C>
-  TypeBuilder& method(std::string name, void (B::*fn)(bool)) {
+  requires std::is_base_of_v<B, C> TypeBuilder& method(std::string name, void (B::*fn)(bool)) {
     info_.methods.push_back(MethodInfo{std::move(name), ArgKind::Bool, [fn](Component& c, const CallArg& a) {
                                          (static_cast<C&>(c).*fn)(argBool(a));
                                        }});
     return *this;
   }
   template <class B>
-    requires std::is_base_of_v<B, C>
-  TypeBuilder& method(std::string name, void (B::*fn)(std::string)) {
-    info_.methods.push_back(MethodInfo{std::move(name), ArgKind::String, [fn](Component& c, const CallArg& a) {
-                                         (static_cast<C&>(c).*fn)(argString(a));
-                                       }});
+  requires std::is_base_of_v<B, C> TypeBuilder& method(std::string name, void (B::*fn)(std::string)) {
+    info_.methods.push_back(
+        MethodInfo{std::move(name), ArgKind::String,
+                   [fn](Component& c, const CallArg& a) { (static_cast<C&>(c).*fn)(argString(a)); }});
     return *this;
   }
 
@@ -284,8 +325,8 @@ class TypeRegistry {
 
 }  // namespace ql
 
-#define QL_REFLECT(Type)                                                                       \
-  static void qlReflect_##Type(::ql::TypeBuilder<Type>& t);                                   \
-  [[maybe_unused]] static const bool qlRegistered_##Type =                                    \
-      ::ql::TypeRegistry::add<Type>(#Type, &qlReflect_##Type);                                \
+#define QL_REFLECT(Type)                                       \
+  static void qlReflect_##Type(::ql::TypeBuilder<Type>& t);    \
+  [[maybe_unused]] static const bool qlRegistered_##Type =     \
+      ::ql::TypeRegistry::add<Type>(#Type, &qlReflect_##Type); \
   static void qlReflect_##Type([[maybe_unused]] ::ql::TypeBuilder<Type>& t)

@@ -1,4 +1,5 @@
 #include "platform/core/WebAddress.h"
+
 #include <cstddef>
 
 namespace ql {

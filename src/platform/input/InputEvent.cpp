@@ -94,16 +94,14 @@ InputEvent InputEvent::quit() { return make(Kind::Quit); }
 
 std::string_view keyName(Key k) {
   static constexpr std::string_view kNames[] = {
-      "Unknown",   "A",          "B",        "C",         "D",       "E",        "F",
-      "G",         "H",          "I",        "J",         "K",       "L",        "M",
-      "N",         "O",          "P",        "Q",         "R",       "S",        "T",
-      "U",         "V",          "W",        "X",         "Y",       "Z",        "0",
-      "1",         "2",          "3",        "4",         "5",       "6",        "7",
-      "8",         "9",          "Space",    "Escape",    "Enter",   "Tab",      "Backspace",
-      "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt", "Up",
-      "Down",      "Left",       "Right",    "F1",        "F2",      "F3",       "F4",
-      "F5",        "F6",         "F7",       "F8",        "F9",      "F10",      "F11",
-      "F12"};
+      "Unknown", "A",         "B",         "C",          "D",        "E",         "F",       "G",
+      "H",       "I",         "J",         "K",          "L",        "M",         "N",       "O",
+      "P",       "Q",         "R",         "S",          "T",        "U",         "V",       "W",
+      "X",       "Y",         "Z",         "0",          "1",        "2",         "3",       "4",
+      "5",       "6",         "7",         "8",          "9",        "Space",     "Escape",  "Enter",
+      "Tab",     "Backspace", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt",
+      "Up",      "Down",      "Left",      "Right",      "F1",       "F2",        "F3",      "F4",
+      "F5",      "F6",        "F7",        "F8",         "F9",       "F10",       "F11",     "F12"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
   auto i = static_cast<std::size_t>(k);
   return i < std::size(kNames) ? kNames[i] : std::string_view("Unknown");

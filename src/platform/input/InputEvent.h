@@ -26,15 +26,7 @@ enum class Key : std::uint8_t {
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
 
 // Controller sticks report -1..1 (x right, y down as the hardware does); triggers 0..1.
-enum class PadAxis : std::uint8_t {
-  LeftX,
-  LeftY,
-  RightX,
-  RightY,
-  LeftTrigger,
-  RightTrigger,
-  Count
-};
+enum class PadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
 // South, East, West, North are A, B, X, Y on the usual layout.
 enum class PadButton : std::uint8_t {

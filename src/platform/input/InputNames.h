@@ -6,14 +6,7 @@
 
 namespace ql {
 
-enum class InputAxis : std::uint8_t {
-  Horizontal,
-  Vertical,
-  MouseX,
-  MouseY,
-  MouseScrollWheel,
-  Count
-};
+enum class InputAxis : std::uint8_t { Horizontal, Vertical, MouseX, MouseY, MouseScrollWheel, Count };
 
 // clang-format off
 enum class InputButton : std::uint8_t {

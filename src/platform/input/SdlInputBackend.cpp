@@ -185,9 +185,9 @@ void SdlInputBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out
     case SDL_MOUSEMOTION:
       // SDL mirrors touches as mouse events; the finger events already carry them.
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-      out.push_back(InputEvent::mouseMotion(
-          {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)},
-          mouseAt(e.motion.x, e.motion.y)));
+      out.push_back(
+          InputEvent::mouseMotion({static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)},
+                                  mouseAt(e.motion.x, e.motion.y)));
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -225,16 +225,14 @@ void SdlInputBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out
     }
     case SDL_CONTROLLERAXISMOTION: {
       PadAxis a;
-      if (padAxis(e.caxis.axis, a))
-        out.push_back(InputEvent::padAxisMotion(a, axisValue(e.caxis.value)));
+      if (padAxis(e.caxis.axis, a)) out.push_back(InputEvent::padAxisMotion(a, axisValue(e.caxis.value)));
       return;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       PadButton b;
       if (!padButton(e.cbutton.button, b)) return;
-      out.push_back(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::padDown(b)
-                                                       : InputEvent::padUp(b));
+      out.push_back(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::padDown(b) : InputEvent::padUp(b));
       return;
     }
     case SDL_CONTROLLERDEVICEADDED: {

@@ -306,8 +306,7 @@ float TouchInput::axis(InputAxis a) const {
 
 float TouchInput::axis(std::string_view name) const {
   if (auto a = axisFromName(name)) return axis(*a);
-  if (std::find(reportedAxisNames_.begin(), reportedAxisNames_.end(), name) ==
-      reportedAxisNames_.end()) {
+  if (std::find(reportedAxisNames_.begin(), reportedAxisNames_.end(), name) == reportedAxisNames_.end()) {
     reportedAxisNames_.emplace_back(name);
     warn("no input axis named \"" + std::string(name) + "\"; it reads 0");
   }
@@ -362,9 +361,8 @@ void TouchInput::touchScreenPresent() {
 
 void TouchInput::setWindowSize(int width, int height) {
   if (width <= 0 || height <= 0) {
-    warn("window size " + std::to_string(width) + "x" + std::to_string(height) +
-         " is not usable; keeping " + std::to_string(windowWidth_) + "x" +
-         std::to_string(windowHeight_));
+    warn("window size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable; keeping " +
+         std::to_string(windowWidth_) + "x" + std::to_string(windowHeight_));
     return;
   }
   windowWidth_ = width;

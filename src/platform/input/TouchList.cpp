@@ -7,8 +7,7 @@ void TouchList::beginFrame(float now) {
   std::size_t keep = 0;
   for (std::size_t i = 0; i < touches_.size(); ++i) {
     TouchPhase p = touches_[i].phase;
-    bool finished =
-        (p == TouchPhase::Ended || p == TouchPhase::Canceled) && !tracking_[i].heldBackEnd;
+    bool finished = (p == TouchPhase::Ended || p == TouchPhase::Canceled) && !tracking_[i].heldBackEnd;
     if (finished) continue;
     touches_[keep] = touches_[i];
     tracking_[keep] = tracking_[i];

@@ -17,8 +17,8 @@ class AimSights : public Component {
   float sprintStrafeRoll = 2.0f, walkStrafeRoll = 1.0f;
   float btLookRoll = 0.02f, swimLookRoll = 0.5f, lookRoll = 0.02f;
   float zoomFov = 40.0f, normalFov = 65.0f;
-  float side = 0, raise = 0;   // weapon lag from the look input
-  float jumpAmt = 0;           // the camera's landing dip, passed to the weapon
+  float side = 0, raise = 0;  // weapon lag from the look input
+  float jumpAmt = 0;          // the camera's landing dip, passed to the weapon
   float lagSmooth = 8.0f;
 
   void Awake() override;

@@ -62,10 +62,13 @@ void BodyDamage::ApplyDamage(float damage, Vec3 dir, Vec3 fromPos, GameObject* a
       attacker && !isExplosion)
     reactToAttacker(*a, attacker, isPlayer);
 
-  if (isPlayer && !isExplosion && a && a->playerIsBehind && distance(fromPos, transform().position()) < backstabRange)
+  if (isPlayer && !isExplosion && a && a->playerIsBehind &&
+      distance(fromPos, transform().position()) < backstabRange)
     damage *= backstabMultiplier;
-  if (hitPoints - damage <= 0) hitPoints = 0;
-  else hitPoints -= damage;
+  if (hitPoints - damage <= 0)
+    hitPoints = 0;
+  else
+    hitPoints -= damage;
   attackDir = dir;
   attackerPos = fromPos;
   explosionDamage = isExplosion;

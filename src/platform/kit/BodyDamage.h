@@ -19,21 +19,21 @@ class Rigidbody;
 class BodyDamage : public Component {
  public:
   float hitPoints = 100.0f;
-  float initialHitPoints = 0;  // taken from hitPoints when it wakes if left at 0
+  float initialHitPoints = 0;          // taken from hitPoints when it wakes if left at 0
   std::vector<Ref<Rigidbody>> bodies;  // the ragdoll's parts
   bool ragdollActive = false;
   std::vector<CallBinding> onDie;
-  Ref<NpcAgent> AIComponent;   // the agent on this object when unset
+  Ref<NpcAgent> AIComponent;  // the agent on this object when unset
   // Set by the level's hooks: the hit reaction and the navigation agent they pause.
   bool Applaydamage = false;
   Ref<NavMeshAgent> agent;
 
   std::string dieSound = "zombie_death_1";
   float backstabMultiplier = 32.0f;
-  float backstabRange = 2.5f;    // m between the attacker and the body
-  float slowMoChance = 0;        // 0..1 per death or head shot
+  float backstabRange = 2.5f;  // m between the attacker and the body
+  float slowMoChance = 0;      // 0..1 per death or head shot
   float slowMoTimeScale = 0.35f;
-  float slowMoDuration = 0.8f;   // real seconds
+  float slowMoDuration = 0.8f;  // real seconds
   bool removeBody = true;
   float bodyRemovalTime = 8.0f;  // s after death
 

@@ -9,9 +9,9 @@ class PlayerWalker;
 
 class CameraAnimRig : public Component {
  public:
-  Ref<PlayerWalker> walker;  // the player's walker when unset
+  Ref<PlayerWalker> walker;                        // the player's walker when unset
   float walkBobRate = 1.8f, sprintBobRate = 2.6f;  // bob cycles per second
-  float bobAmount = 0.035f;  // m at full bob
+  float bobAmount = 0.035f;                        // m at full bob
   // Degrees per frame at full bob: the camera adds camAngleAnim every frame against its own
   // return spring, so 0.15 shows as about half a degree of swing.
   float angleAmount = 0.15f;

@@ -51,9 +51,11 @@ void GrenadeProjectile::Explode() {
   engine().destroy(gameObject(), 1.0f);  // the sound plays out
 }
 
-void GrenadeProjectile::blast(Engine& e, Vec3 centre, float radius, float damage, float force, GameObject* attacker) {
+void GrenadeProjectile::blast(Engine& e, Vec3 centre, float radius, float damage, float force,
+                              GameObject* attacker) {
   if (!(radius > 0)) return;
-  const bool byPlayer = attacker && PlayerVitals::instance && attacker == &PlayerVitals::instance->gameObject();
+  const bool byPlayer =
+      attacker && PlayerVitals::instance && attacker == &PlayerVitals::instance->gameObject();
   std::vector<Ref<BodyDamage>> bodies;
   for (BodyDamage* b : e.findObjectsOfType<BodyDamage>()) bodies.emplace_back(b);
   for (auto& r : bodies) {
@@ -63,8 +65,8 @@ void GrenadeProjectile::blast(Engine& e, Vec3 centre, float radius, float damage
     const float d = distance(p, centre);
     if (d >= radius) continue;
     const bool wasAlive = b->hitPoints > 0;
-    b->ApplyDamage(damage * (1.0f - d / radius), (p - centre).normalized(), centre, attacker, byPlayer, true, nullptr,
-                   force);
+    b->ApplyDamage(damage * (1.0f - d / radius), (p - centre).normalized(), centre, attacker, byPlayer, true,
+                   nullptr, force);
     if (byPlayer && wasAlive)
       if (DamageHooks* h = e.service<DamageHooks>()) h->onPlayerHit(*b, {p, false, b->hitPoints <= 0, true});
   }

@@ -33,7 +33,8 @@ void HitZone::ApplyDamage(float damage, Vec3 dir, Vec3 fromPos, GameObject* atta
     body->ApplyDamage(damage, dir, fromPos, attacker, false, isExplosion, hitBody.get(), damageForce);
     return;
   }
-  body->ApplyDamage(damage * damageMultiplier, dir, fromPos, attacker, true, isExplosion, hitBody.get(), damageForce);
+  body->ApplyDamage(damage * damageMultiplier, dir, fromPos, attacker, true, isExplosion, hitBody.get(),
+                    damageForce);
   if (!headShot.empty() && !headShotState && body->hitPoints <= 0 &&
       distance(transform().position(), fromPos) < kHeadshotRange && !isExplosion) {
     KitAudio::playAt(gameObject(), headShot, 1.0f);

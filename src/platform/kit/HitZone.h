@@ -19,9 +19,9 @@ class HitZone : public Component {
   Ref<NpcAgent> AIComponent;  // the agent above this part when unset
   float damageMultiplier = 1.0f;
   float damageForce = 2.75f;
-  std::string headShot;       // sound clip; set only on a head
+  std::string headShot;  // sound clip; set only on a head
   bool headShotState = false;
-  Ref<Rigidbody> hitBody;     // this part's body when unset
+  Ref<Rigidbody> hitBody;  // this part's body when unset
 
   void ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, GameObject* attacker, bool isPlayer,
                    bool isExplosion);

@@ -16,7 +16,7 @@ class InputState : public Component {
   float lookX = 0, lookY = 0;  // "Mouse X", "Mouse Y"
   float scrollWheel = 0;       // "Mouse Scroll Wheel"
   bool fireHold = false, firePress = false;
-  bool zoomHold = false;       // aim down the sights
+  bool zoomHold = false;  // aim down the sights
   bool reloadPress = false;
   bool jumpPress = false, jumpHold = false;
   bool crouchPress = false, pronePress = false;
@@ -27,7 +27,7 @@ class InputState : public Component {
   bool usePress = false;
   bool toggleCameraDown = false, toggleCameraHold = false;
   bool selectNextPress = false, selectPrevPress = false;
-  int selectWeaponPress = 0;   // 1..9 on the frame a number is pressed, else 0
+  int selectWeaponPress = 0;  // 1..9 on the frame a number is pressed, else 0
 
   void OnEnable() override;
   void refresh(const TouchInput& in);

@@ -13,7 +13,7 @@ class InputState;
 class LookControl : public Component {
  public:
   Ref<InputState> input;
-  Ref<GameObject> playerObj;  // turned to the look yaw
+  Ref<GameObject> playerObj;                       // turned to the look yaw
   float sensitivityX = 2.0f, sensitivityY = 2.0f;  // degrees per unit of look axis
   float minimumY = -85.0f, maximumY = 85.0f;
   float recoilReturnSpeed = 8.0f;  // per second

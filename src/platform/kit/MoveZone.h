@@ -15,10 +15,10 @@ class NpcAgent;
 class MoveZone : public Component, public TriggerListener {
  public:
   Ref<NpcAgent> npcToMove;
-  Ref<GameObject> movePosition;       // the target; the zone's own position when unset
+  Ref<GameObject> movePosition;  // the target; the zone's own position when unset
   bool runToGoal = true;
   std::vector<std::string> moveSounds;  // voice lines, one picked at random
-  Ref<GameObject> nextZone;           // switched on once the order is given
+  Ref<GameObject> nextZone;             // switched on once the order is given
   bool playerInside = false;
 
   void Start() override;

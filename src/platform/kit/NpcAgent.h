@@ -19,24 +19,24 @@ class TypeBuilder;
 class NpcAgent : public Component {
  public:
   // Mode and orders.
-  int factionNum = 1;           // 1 friendly, 2 enemy, 3 hostile to all
+  int factionNum = 1;  // 1 friendly, 2 enemy, 3 hostile to all
   bool huntPlayer = false;
   bool standWatch = false;
   bool walkOnPatrol = true;
-  bool spawned = false;         // made by an NpcSpawnPoint, which starts it itself
+  bool spawned = false;  // made by an NpcSpawnPoint, which starts it itself
   bool followOnUse = false;
   bool followPlayer = false;
   bool orderedMove = false;
-  bool leadPlayer = false;      // led by a MoveZone; left out of group moves
-  bool followed = false;        // a MoveZone's order is under way
+  bool leadPlayer = false;  // led by a MoveZone; left out of group moves
+  bool followed = false;    // a MoveZone's order is under way
   bool cancelRotate = false;
   Ref<WaypointRoute> waypointGroup;
-  int firstWaypoint = 1;        // 1-based
+  int firstWaypoint = 1;  // 1-based
   float pickNextDestDist = 2.5f;
   Ref<NpcSpawnPoint> NPCSpawnerComponent;
 
   // Perception and the reaction to being hurt.
-  Ref<GameObject> target;       // the object whose transform is the target
+  Ref<GameObject> target;  // the object whose transform is the target
   Ref<NpcAgent> TargetAIComponent;
   float targetEyeHeight = 0;
   Vec3 lastVisibleTargetPosition{};

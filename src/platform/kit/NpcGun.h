@@ -12,13 +12,13 @@ class NpcGun : public Component {
  public:
   bool melee = true;
   float damage = 10.0f;
-  float fireRate = 1.0f;     // s between strikes
-  float meleeRange = 2.2f;   // m from the agent to the aim point, on the ground plane
-  float range = 60.0f;       // m, ranged shots
+  float fireRate = 1.0f;    // s between strikes
+  float meleeRange = 2.2f;  // m from the agent to the aim point, on the ground plane
+  float range = 60.0f;      // m, ranged shots
   int hitMask = -1;
   std::string attackSound;
   float lastFireTime = -16;
-  int strikes = 0;           // strikes made (hit or miss)
+  int strikes = 0;  // strikes made (hit or miss)
 
   void Fire();
 };

@@ -48,8 +48,10 @@ void NpcRoster::FindClosestTarget(GameObject*, NpcAgent* me, Vec3 myPos, float r
     playerDist = distance(myPos, p->transform().position());
     if (!me->heardPlayer)
       if (PlayerWalker* w = p->getComponent<PlayerWalker>()) {
-        if (w->prone) detect = range * me->sneakRangeMod * 0.75f;
-        else if (w->crouched) detect = range * me->sneakRangeMod;
+        if (w->prone)
+          detect = range * me->sneakRangeMod * 0.75f;
+        else if (w->crouched)
+          detect = range * me->sneakRangeMod;
       }
   }
   NpcAgent* nearest = nullptr;
@@ -73,7 +75,8 @@ void NpcRoster::FindClosestTarget(GameObject*, NpcAgent* me, Vec3 myPos, float r
     me->TargetAIComponent = nearest;
     me->targetEyeHeight = nearest->eyeHeight;
     me->target = &nearest->gameObject();
-    me->lastVisibleTargetPosition = nearest->transform().position() + nearest->transform().up() * nearest->eyeHeight;
+    me->lastVisibleTargetPosition =
+        nearest->transform().position() + nearest->transform().up() * nearest->eyeHeight;
   }
 }
 

@@ -21,7 +21,8 @@ class NpcRoster : public Component {
   void Unregister(NpcAgent& npc);
 
   // Sets the asking agent's target: the player, or the nearest hostile agent within `distance`.
-  void FindClosestTarget(GameObject* NPC, NpcAgent* NpcAIcomponent, Vec3 myPos, float distance, int myFaction);
+  void FindClosestTarget(GameObject* NPC, NpcAgent* NpcAIcomponent, Vec3 myPos, float distance,
+                         int myFaction);
   // Sends the player's followers (faction 1, not led by a zone) to `position`, running.
   void MoveFolowingNpcs(Vec3 position);
 

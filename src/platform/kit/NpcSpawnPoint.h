@@ -13,11 +13,11 @@ class WaypointRoute;
 
 class NpcSpawnPoint : public Component {
  public:
-  Ref<GameObject> NPCPrefab;        // a template ("@Zombie") or a scene object
+  Ref<GameObject> NPCPrefab;  // a template ("@Zombie") or a scene object
   bool huntPlayer = false;
   Ref<WaypointRoute> waypointGroup;
   int firstWaypoint = 1;
-  float spawnDelay = 0;             // s between automatic spawns; 0 spawns only on request
+  float spawnDelay = 0;  // s between automatic spawns; 0 spawns only on request
   int maxActiveNpcs = 5;
   int totalToSpawn = 0;             // 0 = no limit
   std::vector<Ref<NpcAgent>> NPCs;  // spawned and alive

@@ -80,7 +80,8 @@ void PlayerVitals::UseAction() {
   if (HitZone* z = g.getComponent<HitZone>()) agent = z->agent();
   if (!agent) agent = g.getComponentInParent<NpcAgent>();
   if (agent) {
-    if (hit->distance <= useReach && agent->factionNum == 1 && agent->followOnUse && agent->isActiveAndEnabled())
+    if (hit->distance <= useReach && agent->factionNum == 1 && agent->followOnUse &&
+        agent->isActiveAndEnabled())
       agent->CommandNPC();
     return;
   }

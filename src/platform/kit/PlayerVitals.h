@@ -15,20 +15,20 @@ class PlayerVitals : public Component {
   float hitPoints = 200.0f;
   float maximumHitPoints = 200.0f;
   bool showHpUnderZero = false;
-  Ref<GameObject> weaponObj;    // the weapon root (holds the WeaponSet)
-  Ref<GameObject> cameraObj;    // where the use ray starts; the main camera when unset
+  Ref<GameObject> weaponObj;  // the weapon root (holds the WeaponSet)
+  Ref<GameObject> cameraObj;  // where the use ray starts; the main camera when unset
   Ref<InputState> input;
-  bool zoomed = false;          // aiming down the sights
-  bool removePrefabRoot = true; // the player object stands free at the scene root
-  bool invulnerable = false;    // takes no damage (the --god switch)
-  bool blockState = false;      // guarding: melee hits are softened
+  bool zoomed = false;           // aiming down the sights
+  bool removePrefabRoot = true;  // the player object stands free at the scene root
+  bool invulnerable = false;     // takes no damage (the --god switch)
+  bool blockState = false;       // guarding: melee hits are softened
   float blockDamageFactor = 0.25f;
-  std::string painSound;  // no clip of our library yet; the flash still shows
+  std::string painSound;           // no clip of our library yet; the flash still shows
   float painSoundInterval = 0.4f;  // s between two pain sounds
   float painFadeAmt = 0;           // 1 on a hit, fading to 0 over painFadeTime (screen flash)
   float painFadeTime = 0.6f;
-  float useReach = 2.5f;           // m to a friendly agent that can be ordered
-  float useRange = 500.0f;         // m to the ground that followers are sent to
+  float useReach = 2.5f;    // m to a friendly agent that can be ordered
+  float useRange = 500.0f;  // m to the ground that followers are sent to
   bool dead = false;
 
   void Awake() override;

@@ -78,8 +78,8 @@ void PlayerWalker::Update() {
     if (cap && (crouched || prone) && !wantCrouch && !wantProne) {
       PhysicsScene& ps = PhysicsScene::of(engine());
       const float up = standHeight_ - cap->height;
-      auto r = ps.world().moveCapsule(transform().position(), cap->worldRadius(), cap->worldHeight(), {0, up, 0},
-                                      static_cast<uint32_t>(clipMask), cap->body());
+      auto r = ps.world().moveCapsule(transform().position(), cap->worldRadius(), cap->worldHeight(),
+                                      {0, up, 0}, static_cast<uint32_t>(clipMask), cap->body());
       if (r.position.y - transform().position().y < up - 0.01f) wantCrouch = true;  // ceiling: stay down
     }
     setStance(wantCrouch, wantProne);
@@ -137,7 +137,8 @@ void PlayerWalker::Update() {
 
   // Lean: only while standing still enough to peek.
   float goal = 0;
-  if (in && !sprintActive && !prone) goal = (in->leanRightHold ? 1.0f : 0.0f) - (in->leanLeftHold ? 1.0f : 0.0f);
+  if (in && !sprintActive && !prone)
+    goal = (in->leanRightHold ? 1.0f : 0.0f) - (in->leanLeftHold ? 1.0f : 0.0f);
   const float step = leanSpeed * dt;
   leanAmt = leanAmt + clampf(goal - leanAmt, -step, step);
   leanPos = leanAmt * leanDistance;

@@ -21,20 +21,20 @@ class PlayerWalker : public Component {
 
   // Settings.
   float walkSpeed = 4.0f, sprintSpeed = 7.0f, crouchSpeed = 2.0f, proneSpeed = 1.0f;  // m/s
-  float jumpSpeed = 5.5f;         // m/s upwards
-  float gravity = 20.0f;          // m/s^2
+  float jumpSpeed = 5.5f;                                                             // m/s upwards
+  float gravity = 20.0f;                                                              // m/s^2
   float crouchHeight = 1.2f, proneHeight = 0.6f;  // capsule heights; standing is the capsule's own
-  float leanDistance = 0.6f;      // m sideways at full lean
-  float leanSpeed = 4.0f;         // lean amount per second
-  float camDampSpeed = 0.1f;      // smoothing time the camera uses for midPos
-  float fallDamageHeight = 6.0f;  // falls longer than this hurt...
-  float fallDamagePerMetre = 10.0f;  // ...this much per metre beyond it
-  int clipMask = -1;              // layers the capsule collides with (all)
+  float leanDistance = 0.6f;                      // m sideways at full lean
+  float leanSpeed = 4.0f;                         // lean amount per second
+  float camDampSpeed = 0.1f;                      // smoothing time the camera uses for midPos
+  float fallDamageHeight = 6.0f;                  // falls longer than this hurt...
+  float fallDamagePerMetre = 10.0f;               // ...this much per metre beyond it
+  int clipMask = -1;                              // layers the capsule collides with (all)
 
   // State the camera and the agents read.
-  float leanAmt = 0;          // -1 (left) .. 1 (right)
-  float leanPos = 0;          // leanAmt x leanDistance
-  float midPos = 0.9f;        // eye height above the player's position for the stance
+  float leanAmt = 0;    // -1 (left) .. 1 (right)
+  float leanPos = 0;    // leanAmt x leanDistance
+  float midPos = 0.9f;  // eye height above the player's position for the stance
   float inputX = 0, inputY = 0;
   float fallingDistance = 0;  // height of the feet above the ground below
   bool jumping = false;
@@ -44,13 +44,13 @@ class PlayerWalker : public Component {
   bool prone = false;
   bool swimming = false;
   bool moving = false;
-  float dropTime = -16;       // when the player last dropped a held object
+  float dropTime = -16;  // when the player last dropped a held object
   Vec3 velocity{};
 
   void Awake() override;
   void Update() override;
 
-  void DropObject();          // stamps dropTime
+  void DropObject();  // stamps dropTime
   float standHeight() const { return standHeight_; }
   float capsuleHeight() const;  // the capsule's current height (0 without one)
 

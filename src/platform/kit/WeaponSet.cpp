@@ -80,8 +80,10 @@ void WeaponSet::Update() {
     }
   }
   if (in->grenadePress) {
-    if (currentWeapon == grenadeSlot) SelectNext(-1);
-    else SelectWeapon(grenadeSlot);
+    if (currentWeapon == grenadeSlot)
+      SelectNext(-1);
+    else
+      SelectWeapon(grenadeSlot);
   }
   WeaponUnit* cur = CurrentWeaponBehaviorComponent.get();
   if (!cur || switching) return;

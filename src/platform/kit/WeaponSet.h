@@ -19,7 +19,7 @@ class WeaponSet : public Component {
   int firstWeapon = 0;
   int currentWeapon = -1;
   Ref<WeaponUnit> CurrentWeaponBehaviorComponent;
-  Ref<InputState> input;  // the player's input when unset
+  Ref<InputState> input;     // the player's input when unset
   float switchDelay = 0.4f;  // s before a newly drawn weapon fires
   float switchTime = -16;
   bool switching = false;

@@ -26,9 +26,7 @@ void WeaponUnit::OnDisable() {
   reloading = false;
 }
 
-void WeaponUnit::Update() {
-  spread = std::max(baseSpread, spread - spreadRecovery * time().deltaTime);
-}
+void WeaponUnit::Update() { spread = std::max(baseSpread, spread - spreadRecovery * time().deltaTime); }
 
 GameObject* WeaponUnit::shooter() const {
   if (GameObject* o = owner.get()) return o;

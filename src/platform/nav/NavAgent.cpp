@@ -4,8 +4,7 @@
 
 namespace ql {
 
-NavAgent::NavAgent(std::weak_ptr<NavCrowdCore> crowd, std::uint32_t id)
-    : crowd_(std::move(crowd)), id_(id) {}
+NavAgent::NavAgent(std::weak_ptr<NavCrowdCore> crowd, std::uint32_t id) : crowd_(std::move(crowd)), id_(id) {}
 
 NavAgent::~NavAgent() { reset(); }
 

@@ -83,8 +83,7 @@ NavCrowdCore::NavCrowdCore(std::shared_ptr<const NavMesh> mesh, const NavCrowdSe
 
   dt_ = std::make_unique<Detour>();
   dt_->crowd = dtAllocCrowd();
-  if (!dt_->crowd ||
-      !dt_->crowd->init(settings.maxAgents, settings.maxAgentRadius, mesh_->impl().mesh)) {
+  if (!dt_->crowd || !dt_->crowd->init(settings.maxAgents, settings.maxAgentRadius, mesh_->impl().mesh)) {
     fail("Detour could not set up the crowd");
     return;
   }
@@ -196,8 +195,8 @@ void NavCrowdCore::applyParams(const Slot& s) {
   p.collisionQueryRange = s.params.radius * 12.0f;
   p.pathOptimizationRange = s.params.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_SEPARATION;
+  p.updateFlags =
+      DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
   if (s.params.avoidOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
@@ -216,8 +215,7 @@ void NavCrowdCore::setParamsOf(Slot& s, const NavAgentParams& wanted) {
 
 void NavCrowdCore::update(float dt) {
   if (!valid() || !std::isfinite(dt) || dt <= 0) return;
-  const int steps =
-      std::min(kMaxSubSteps, std::max(1, static_cast<int>(std::ceil(dt / settings_.maxStep))));
+  const int steps = std::min(kMaxSubSteps, std::max(1, static_cast<int>(std::ceil(dt / settings_.maxStep))));
   const float step = dt / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {
     dt_->crowd->update(step, nullptr);
@@ -285,8 +283,7 @@ bool NavCrowdCore::setDestination(std::uint32_t id, Vec3 target) {
     return true;
   }
   const float nearest[3] = {goal->x, goal->y, goal->z};
-  if (!dt_->crowd->requestMoveTarget(s->crowdIndex, static_cast<dtPolyRef>(polygon), nearest))
-    return false;
+  if (!dt_->crowd->requestMoveTarget(s->crowdIndex, static_cast<dtPolyRef>(polygon), nearest)) return false;
   s->target = *goal;
   s->hasTarget = true;
   s->waitingShort = false;
@@ -301,22 +298,20 @@ bool NavCrowdCore::setDestination(std::uint32_t id, Vec3 target) {
 bool NavCrowdCore::retarget(Slot& s, Vec3 goal, std::uint64_t polygon) {
   constexpr float kSamePoint = 0.01f;  // metres
   constexpr float kSlideReach = 1.5f;  // metres; further moves are planned again
-  if (s.waitingShort)  // the same unreachable goal: keep waiting until the next try is due
+  if (s.waitingShort)                  // the same unreachable goal: keep waiting until the next try is due
     return distance(s.target, goal) <= kSamePoint && s.retryIn > 0;
   dtCrowdAgent* ag = dt_->editableAgent(s.crowdIndex);
   if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
   const Vec3 asked = toVec(ag->targetPos);
   const bool valid = ag->targetState == DT_CROWDAGENT_TARGET_VALID;
   if (!valid && !pending(ag->targetState)) return false;
-  if (distance(asked, goal) <= kSamePoint && ag->targetRef == static_cast<dtPolyRef>(polygon))
-    return true;
+  if (distance(asked, goal) <= kSamePoint && ag->targetRef == static_cast<dtPolyRef>(polygon)) return true;
   if (!valid || distance(asked, goal) > kSlideReach) return false;
   // Only a path that already ends where it was asked to can have its end slid; a partial path
   // is Detour's to replan.
   if (distance(toVec(ag->corridor.getTarget()), asked) > kSamePoint) return false;
   const float to[3] = {goal.x, goal.y, goal.z};
-  if (!ag->corridor.moveTargetPosition(to, mesh_->impl().query, dt_->crowd->getFilter(0)))
-    return false;
+  if (!ag->corridor.moveTargetPosition(to, mesh_->impl().query, dt_->crowd->getFilter(0))) return false;
   if (ag->corridor.getLastPoly() != static_cast<dtPolyRef>(polygon) ||
       distance(toVec(ag->corridor.getTarget()), goal) > kSamePoint)
     return false;  // the slide stopped short (a wall, a gap): plan the way round
@@ -387,8 +382,8 @@ float NavCrowdCore::remainingDistance(std::uint32_t id) const {
   int count = 0;
   const float* target = corridor.getTarget();
   const dtStatus status = dt_->crowd->getNavMeshQuery()->findStraightPath(
-      ag->npos, target, corridor.getPath(), corridor.getPathCount(), corners, nullptr, nullptr,
-      &count, kMaxDistanceCorners);
+      ag->npos, target, corridor.getPath(), corridor.getPathCount(), corners, nullptr, nullptr, &count,
+      kMaxDistanceCorners);
   if (dtStatusFailed(status) || count <= 0) return distance(toVec(ag->npos), toVec(target));
   float total = 0;
   Vec3 prev = toVec(ag->npos);

@@ -18,8 +18,7 @@ class NavCrowdCore {
  public:
   struct Detour;
 
-  NavCrowdCore(std::shared_ptr<const NavMesh> mesh, const NavCrowdSettings& settings,
-               std::string* error);
+  NavCrowdCore(std::shared_ptr<const NavMesh> mesh, const NavCrowdSettings& settings, std::string* error);
   ~NavCrowdCore();
   NavCrowdCore(const NavCrowdCore&) = delete;
   NavCrowdCore& operator=(const NavCrowdCore&) = delete;

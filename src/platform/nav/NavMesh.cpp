@@ -39,8 +39,7 @@ std::string checkLayout(const unsigned char* data, std::size_t size) {
   if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount || h.detailMeshCount != h.polyCount)
     return "navigation mesh data has an unexpected layout";
   auto bytes = [](std::size_t each, int count) {
-    return static_cast<std::size_t>(
-        dtAlign4(static_cast<int>(each * static_cast<std::size_t>(count))));
+    return static_cast<std::size_t>(dtAlign4(static_cast<int>(each * static_cast<std::size_t>(count))));
   };
   const std::size_t header = bytes(sizeof(dtMeshHeader), 1);
   const std::size_t verts = bytes(sizeof(float) * 3, h.vertCount);
@@ -50,8 +49,7 @@ std::string checkLayout(const unsigned char* data, std::size_t size) {
   const std::size_t detailVerts = bytes(sizeof(float) * 3, h.detailVertCount);
   const std::size_t detailTris = bytes(4, h.detailTriCount);
   const std::size_t bv = bytes(sizeof(dtBVNode), h.bvNodeCount);
-  const std::size_t total =
-      header + verts + polys + links + details + detailVerts + detailTris + bv;
+  const std::size_t total = header + verts + polys + links + details + detailVerts + detailTris + bv;
   if (total != size) return "navigation mesh data has the wrong length for its counts";
 
   const unsigned char* polyBytes = data + header + verts;
@@ -96,14 +94,12 @@ NavMesh::Impl::~Impl() {
   delete filter;
 }
 
-std::optional<Vec3> NavMesh::Impl::nearest(Vec3 point, Vec3 halfExtent,
-                                           std::uint64_t* polygon) const {
+std::optional<Vec3> NavMesh::Impl::nearest(Vec3 point, Vec3 halfExtent, std::uint64_t* polygon) const {
   static_assert(sizeof(dtPolyRef) <= sizeof(std::uint64_t));
   if (!finite(point) || !usableExtent(halfExtent)) return std::nullopt;
   dtPolyRef ref = 0;
   float found[3];
-  if (dtStatusFailed(query->findNearestPoly(&point.x, &halfExtent.x, filter, &ref, found)) ||
-      ref == 0)
+  if (dtStatusFailed(query->findNearestPoly(&point.x, &halfExtent.x, filter, &ref, found)) || ref == 0)
     return std::nullopt;
   // A hair of slack for the rounding in Detour's own arithmetic.
   constexpr float kSlack = 1e-3f;
@@ -130,8 +126,7 @@ std::shared_ptr<NavMesh> NavMesh::fromData(std::span<const std::uint8_t> data, s
   // Detour reads its header straight from the buffer, so refuse anything too short for one.
   if (data.size() < sizeof(dtMeshHeader) || data.size() > 0x7fffffffu)
     return fail("navigation mesh data has a bad size (" + std::to_string(data.size()) + " bytes)");
-  if (std::string why = checkLayout(data.data(), data.size()); !why.empty())
-    return fail(std::move(why));
+  if (std::string why = checkLayout(data.data(), data.size()); !why.empty()) return fail(std::move(why));
 
   auto impl = std::make_unique<Impl>();
   impl->mesh = dtAllocNavMesh();
@@ -200,21 +195,21 @@ NavPath NavMesh::findPath(Vec3 from, Vec3 to, Vec3 halfExtent) const {
 
   std::vector<dtPolyRef> polys(kMaxPathPolys);
   int polyCount = 0;
-  dtStatus status = q.findPath(startRef, endRef, start, end, impl_->filter, polys.data(),
-                               &polyCount, kMaxPathPolys);
+  dtStatus status =
+      q.findPath(startRef, endRef, start, end, impl_->filter, polys.data(), &polyCount, kMaxPathPolys);
   if (dtStatusFailed(status) || polyCount <= 0) return result;
 
   // A partial path ends on the polygon nearest the goal; aim for the closest point on it.
   float goal[3] = {end[0], end[1], end[2]};
   const bool partial = polys[static_cast<std::size_t>(polyCount - 1)] != endRef;
-  if (partial && dtStatusFailed(q.closestPointOnPoly(polys[static_cast<std::size_t>(polyCount - 1)],
-                                                     end, goal, nullptr)))
+  if (partial && dtStatusFailed(q.closestPointOnPoly(polys[static_cast<std::size_t>(polyCount - 1)], end,
+                                                     goal, nullptr)))
     return result;
 
   std::vector<float> corners(static_cast<std::size_t>(kMaxCorners) * 3);
   int cornerCount = 0;
-  if (dtStatusFailed(q.findStraightPath(start, goal, polys.data(), polyCount, corners.data(),
-                                        nullptr, nullptr, &cornerCount, kMaxCorners)) ||
+  if (dtStatusFailed(q.findStraightPath(start, goal, polys.data(), polyCount, corners.data(), nullptr,
+                                        nullptr, &cornerCount, kMaxCorners)) ||
       cornerCount <= 0)
     return result;
   result.corners.reserve(static_cast<std::size_t>(cornerCount));
@@ -250,8 +245,7 @@ std::optional<NavRayHit> NavMesh::raycast(Vec3 from, Vec3 to, Vec3 halfExtent) c
     hit.position = to;
     if (visitedCount > 0) {
       float h = to.y;
-      if (dtStatusSucceed(
-              q.getPolyHeight(visited[static_cast<std::size_t>(visitedCount - 1)], &to.x, &h)))
+      if (dtStatusSucceed(q.getPolyHeight(visited[static_cast<std::size_t>(visitedCount - 1)], &to.x, &h)))
         hit.position.y = h;
     }
     return hit;

@@ -9,9 +9,9 @@ namespace ql {
 
 class NavMeshAgent : public Component {
  public:
-  float speed = 3.5f;          // m/s
-  float acceleration = 8.0f;   // m/s^2
-  float angularSpeed = 120.0f; // deg/s the object turns towards its motion
+  float speed = 3.5f;           // m/s
+  float acceleration = 8.0f;    // m/s^2
+  float angularSpeed = 120.0f;  // deg/s the object turns towards its motion
   float radius = 0.5f;
   float height = 2.0f;
   float stoppingDistance = 0.1f;

@@ -37,8 +37,7 @@ struct RecastDeleter {
 };
 using Heightfield = std::unique_ptr<rcHeightfield, RecastDeleter<rcHeightfield, rcFreeHeightField>>;
 using CompactHeightfield =
-    std::unique_ptr<rcCompactHeightfield,
-                    RecastDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+    std::unique_ptr<rcCompactHeightfield, RecastDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
 using ContourSet = std::unique_ptr<rcContourSet, RecastDeleter<rcContourSet, rcFreeContourSet>>;
 using PolyMesh = std::unique_ptr<rcPolyMesh, RecastDeleter<rcPolyMesh, rcFreePolyMesh>>;
 using PolyMeshDetail =
@@ -60,8 +59,7 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 std::string checkGeometry(const NavGeometry& g) {
   if (g.vertices.empty() || g.indices.empty()) return "navigation bake: the geometry is empty";
   if (g.indices.size() % 3 != 0)
-    return "navigation bake: " + std::to_string(g.indices.size()) +
-           " indices do not make whole triangles";
+    return "navigation bake: " + std::to_string(g.indices.size()) + " indices do not make whole triangles";
   if (g.vertices.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 3) ||
       g.indices.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     return "navigation bake: the geometry is too large";
@@ -71,8 +69,7 @@ std::string checkGeometry(const NavGeometry& g) {
   for (std::size_t i = 0; i < g.solidBoxes.size(); ++i)
     for (float v : g.solidBoxes[i].m)
       if (!std::isfinite(v))
-        return "navigation bake: solid box " + std::to_string(i) +
-               " has a transform that is not finite";
+        return "navigation bake: solid box " + std::to_string(i) + " has a transform that is not finite";
   const int count = static_cast<int>(g.vertices.size());
   for (std::size_t i = 0; i < g.indices.size(); ++i)
     if (g.indices[i] < 0 || g.indices[i] >= count)
@@ -177,10 +174,9 @@ std::string NavMeshBuilder::validate(const NavBakeSettings& s) {
   auto bad = [](const char* what, float v) {
     return std::string("navigation bake: ") + what + " " + std::to_string(v) + " is out of range";
   };
-  const float values[] = {
-      s.agentRadius,   s.agentHeight,  s.agentMaxClimb,        s.agentMaxSlope,
-      s.cellSize,      s.cellHeight,   s.regionMinSize,        s.regionMergeSize,
-      s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError};
+  const float values[] = {s.agentRadius,   s.agentHeight,  s.agentMaxClimb,        s.agentMaxSlope,
+                          s.cellSize,      s.cellHeight,   s.regionMinSize,        s.regionMergeSize,
+                          s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError};
   for (float v : values)
     if (!std::isfinite(v)) return "navigation bake: a setting is not a finite number";
   if (s.cellSize < 0.01f || s.cellSize > 10.0f) return bad("cell size", s.cellSize);
@@ -190,8 +186,7 @@ std::string NavMeshBuilder::validate(const NavBakeSettings& s) {
     return bad("agent height", s.agentHeight);
   if (s.agentMaxClimb < 0 || s.agentMaxClimb / s.cellHeight > 255.0f)
     return bad("agent max climb", s.agentMaxClimb);
-  if (s.agentMaxSlope < 0 || s.agentMaxSlope >= 90.0f)
-    return bad("agent max slope", s.agentMaxSlope);
+  if (s.agentMaxSlope < 0 || s.agentMaxSlope >= 90.0f) return bad("agent max slope", s.agentMaxSlope);
   if (s.regionMinSize < 0 || s.regionMergeSize < 0) return bad("region size", s.regionMinSize);
   if (s.edgeMaxLength < 0) return bad("edge max length", s.edgeMaxLength);
   if (s.edgeMaxError <= 0) return bad("edge max error", s.edgeMaxError);
@@ -260,12 +255,11 @@ NavBakeResult NavMeshBuilder::bake(const NavGeometry& geometry) const {
   if (cellsX < 1 || cellsZ < 1)
     return failure("navigation bake: the geometry is flat in x or z, nothing to walk on");
   if (cellsX * cellsZ > static_cast<double>(kMaxCells))
-    return failure("navigation bake: the level is too large for cell size " +
-                   std::to_string(cfg.cs) + " (" + std::to_string(static_cast<long long>(cellsX)) +
-                   " x " + std::to_string(static_cast<long long>(cellsZ)) + " cells)");
+    return failure("navigation bake: the level is too large for cell size " + std::to_string(cfg.cs) + " (" +
+                   std::to_string(static_cast<long long>(cellsX)) + " x " +
+                   std::to_string(static_cast<long long>(cellsZ)) + " cells)");
   if ((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch >= RC_SPAN_MAX_HEIGHT)
-    return failure("navigation bake: the level is too tall for cell height " +
-                   std::to_string(cfg.ch));
+    return failure("navigation bake: the level is too tall for cell height " + std::to_string(cfg.ch));
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
   BakeContext ctx;
@@ -276,14 +270,13 @@ NavBakeResult NavMeshBuilder::bake(const NavGeometry& geometry) const {
   };
 
   Heightfield solid(rcAllocHeightfield());
-  if (!solid ||
-      !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return fail("allocating the voxel grid");
   std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 0);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, geometry.indices.data(),
-                          nt, areas.data());
-  if (!rcRasterizeTriangles(&ctx, verts.data(), nv, geometry.indices.data(), areas.data(), nt,
-                            *solid, cfg.walkableClimb))
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, geometry.indices.data(), nt,
+                          areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts.data(), nv, geometry.indices.data(), areas.data(), nt, *solid,
+                            cfg.walkableClimb))
     return fail("rasterizing triangles");
   if (!fillSolids(ctx, geometry, *solid, cfg.walkableClimb)) return fail("filling solid boxes");
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
@@ -299,12 +292,10 @@ NavBakeResult NavMeshBuilder::bake(const NavGeometry& geometry) const {
     return fail("keeping the agent radius from walls");
   // Watershed regions give the tidiest polygons for open floors with scattered obstacles.
   if (!rcBuildDistanceField(&ctx, *chf)) return fail("building the distance field");
-  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-    return fail("building regions");
+  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("building regions");
 
   ContourSet contours(rcAllocContourSet());
-  if (!contours ||
-      !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+  if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
     return fail("tracing contours");
   if (contours->nconts == 0)
     return failure("navigation bake: no walkable surface is large enough for the agent");
@@ -313,8 +304,8 @@ NavBakeResult NavMeshBuilder::bake(const NavGeometry& geometry) const {
   if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh))
     return fail("building polygons");
   PolyMeshDetail dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
-                                       cfg.detailSampleMaxError, *dmesh))
+  if (!dmesh ||
+      !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
     return fail("building the detail mesh");
   chf.reset();
   contours.reset();
@@ -322,8 +313,8 @@ NavBakeResult NavMeshBuilder::bake(const NavGeometry& geometry) const {
   if (pmesh->npolys == 0)
     return failure("navigation bake: no walkable surface is large enough for the agent");
   if (pmesh->nverts >= 0xffff)
-    return failure("navigation bake: the mesh has too many vertices (" +
-                   std::to_string(pmesh->nverts) + "); raise the cell size");
+    return failure("navigation bake: the mesh has too many vertices (" + std::to_string(pmesh->nverts) +
+                   "); raise the cell size");
   for (int i = 0; i < pmesh->npolys; ++i)
     pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
@@ -354,8 +345,7 @@ NavBakeResult NavMeshBuilder::bake(const NavGeometry& geometry) const {
   if (!dtCreateNavMeshData(&params, &data, &size) || !data || size <= 0)
     return failure("navigation bake failed while packing the Detour mesh");
   std::string error;
-  auto mesh = NavMesh::fromData(std::span<const std::uint8_t>(data, static_cast<std::size_t>(size)),
-                                &error);
+  auto mesh = NavMesh::fromData(std::span<const std::uint8_t>(data, static_cast<std::size_t>(size)), &error);
   dtFree(data);
   if (!mesh) return failure("navigation bake: " + error);
   NavBakeResult r;

@@ -39,16 +39,16 @@ struct NavGeometry {
 
 // What kind of agent the mesh is baked for, and how finely. Lengths in metres, angles in degrees.
 struct NavBakeSettings {
-  float agentRadius = 0.4f;      // the mesh keeps this far from walls [Limit: >= 0]
-  float agentHeight = 1.8f;      // clearance needed under ceilings [Limit: >= 3 cell heights]
-  float agentMaxClimb = 0.4f;    // highest step walked up [Limit: >= 0]
-  float agentMaxSlope = 45.0f;   // steepest walkable slope [Limits: 0 <= value < 90]
-  float cellSize = 0.2f;         // horizontal voxel size [Limits: 0.01 <= value <= 10]
-  float cellHeight = 0.1f;       // vertical voxel size [Limits: 0.01 <= value <= 10]
-  float regionMinSize = 1.6f;    // islands smaller than this side length (m) are dropped
-  float regionMergeSize = 4.0f;  // regions smaller than this side length (m) are merged
-  float edgeMaxLength = 12.0f;   // longest polygon edge along walls [Limit: >= 0; 0 = unlimited]
-  float edgeMaxError = 1.3f;     // how far a simplified wall may stray, in cells [Limit: > 0]
+  float agentRadius = 0.4f;           // the mesh keeps this far from walls [Limit: >= 0]
+  float agentHeight = 1.8f;           // clearance needed under ceilings [Limit: >= 3 cell heights]
+  float agentMaxClimb = 0.4f;         // highest step walked up [Limit: >= 0]
+  float agentMaxSlope = 45.0f;        // steepest walkable slope [Limits: 0 <= value < 90]
+  float cellSize = 0.2f;              // horizontal voxel size [Limits: 0.01 <= value <= 10]
+  float cellHeight = 0.1f;            // vertical voxel size [Limits: 0.01 <= value <= 10]
+  float regionMinSize = 1.6f;         // islands smaller than this side length (m) are dropped
+  float regionMergeSize = 4.0f;       // regions smaller than this side length (m) are merged
+  float edgeMaxLength = 12.0f;        // longest polygon edge along walls [Limit: >= 0; 0 = unlimited]
+  float edgeMaxError = 1.3f;          // how far a simplified wall may stray, in cells [Limit: > 0]
   float detailSampleDistance = 6.0f;  // height sampling step, in cells [0 or >= 0.9]
   float detailSampleMaxError = 1.0f;  // allowed height error, in cell heights [Limit: >= 0]
 };

@@ -69,9 +69,9 @@ NavMeshCache::NavMeshCache(std::filesystem::path dir, LogFn log)
 std::uint64_t NavMeshCache::key(const NavGeometry& g, const NavBakeSettings& s) {
   Hasher h;
   h.word(kBakeFormat);
-  for (float v : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize,
-                  s.cellHeight, s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError,
-                  s.detailSampleDistance, s.detailSampleMaxError})
+  for (float v : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight,
+                  s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance,
+                  s.detailSampleMaxError})
     h.f(v);
   h.word(g.vertices.size());
   for (Vec3 v : g.vertices) {
@@ -102,8 +102,7 @@ void NavMeshCache::log(std::string_view line) const {
 }
 
 void NavMeshCache::reportDamaged(std::uint64_t key, std::string_view why) const {
-  log("nav cache: " + pathFor(key).string() + " is damaged (" + std::string(why) +
-      "); baking again");
+  log("nav cache: " + pathFor(key).string() + " is damaged (" + std::string(why) + "); baking again");
 }
 
 std::optional<std::vector<std::uint8_t>> NavMeshCache::load(std::uint64_t key) const {
@@ -167,8 +166,7 @@ bool NavMeshCache::store(std::uint64_t key, std::span<const std::uint8_t> data) 
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(data.data()),
-              static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     out.close();
     if (!out) {
       std::filesystem::remove(temp, ec);

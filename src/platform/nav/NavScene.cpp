@@ -72,8 +72,12 @@ NavGeometry NavScene::collectGeometry() const {
     const Vec3 pos = c->transform().position();
     const Quat rot = c->transform().rotation();
     switch (s.kind) {
-      case ShapeKind::Box: addBoxOf(g, pos, rot, s, s.halfExtents); break;
-      case ShapeKind::Sphere: addBoxOf(g, pos, rot, s, Vec3::one() * s.radius); break;
+      case ShapeKind::Box:
+        addBoxOf(g, pos, rot, s, s.halfExtents);
+        break;
+      case ShapeKind::Sphere:
+        addBoxOf(g, pos, rot, s, Vec3::one() * s.radius);
+        break;
       case ShapeKind::Capsule:
         addBoxOf(g, pos, rot, s, Vec3{s.radius, s.height * 0.5f, s.radius});
         break;

@@ -7,8 +7,10 @@
 namespace ql {
 
 void Collider::OnEnable() {
-  if (body_.isNull()) createBody();
-  else if (scene_) scene_->world().setEnabled(body_, true);
+  if (body_.isNull())
+    createBody();
+  else if (scene_)
+    scene_->world().setEnabled(body_, true);
 }
 
 void Collider::OnDisable() {

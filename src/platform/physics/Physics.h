@@ -29,9 +29,7 @@ struct RaycastHit {
 class Physics {
  public:
   static constexpr uint32_t AllLayers = 0xffffffffu;
-  static constexpr uint32_t layerBit(int layer) {
-    return (layer >= 0 && layer < 32) ? (1u << layer) : 0u;
-  }
+  static constexpr uint32_t layerBit(int layer) { return (layer >= 0 && layer < 32) ? (1u << layer) : 0u; }
 
   static std::optional<RaycastHit> Raycast(Engine& e, Vec3 origin, Vec3 direction, float maxDistance,
                                            uint32_t layerMask = AllLayers, bool hitTriggers = false);

@@ -113,9 +113,15 @@ void tell(Collider& self, Collider& other, TriggerPhase phase) {
     if (!c || !o || !c->isActiveAndEnabled()) continue;
     auto* l = ComponentClass::cast<TriggerListener>(c);
     switch (phase) {
-      case TriggerPhase::Enter: l->OnTriggerEnter(*o); break;
-      case TriggerPhase::Stay: l->OnTriggerStay(*o); break;
-      case TriggerPhase::Exit: l->OnTriggerExit(*o); break;
+      case TriggerPhase::Enter:
+        l->OnTriggerEnter(*o);
+        break;
+      case TriggerPhase::Stay:
+        l->OnTriggerStay(*o);
+        break;
+      case TriggerPhase::Exit:
+        l->OnTriggerExit(*o);
+        break;
     }
   }
 }

@@ -112,8 +112,7 @@ struct Overlap {
 
 bool overlapLess(const Overlap& a, const Overlap& b) {
   auto key = [](const Overlap& o) {
-    return std::make_tuple(o.trigger.index, o.trigger.generation, o.other.index,
-                           o.other.generation);
+    return std::make_tuple(o.trigger.index, o.trigger.generation, o.other.index, o.other.generation);
   };
   return key(a) < key(b);
 }
@@ -130,11 +129,10 @@ void sortAndDedupe(std::vector<PhysicsHit>& hits) {
     if (a.body.index != b.body.index) return a.body.index < b.body.index;
     return a.distance < b.distance;
   });
-  hits.erase(std::unique(hits.begin(), hits.end(),
-                         [](const PhysicsHit& a, const PhysicsHit& b) {
-                           return a.body.index == b.body.index;
-                         }),
-             hits.end());
+  hits.erase(
+      std::unique(hits.begin(), hits.end(),
+                  [](const PhysicsHit& a, const PhysicsHit& b) { return a.body.index == b.body.index; }),
+      hits.end());
   std::sort(hits.begin(), hits.end(), hitLess);
 }
 
@@ -156,8 +154,7 @@ struct PhysicsWorld::Impl {
       if (b->kind == BodyKind::Trigger && !includeTriggers) return false;
       uint32_t slot = uint32_t(obj->getUserIndex());
       if (slot == skipSlot) return false;
-      if (skipAlso && std::find(skipAlso->begin(), skipAlso->end(), slot) != skipAlso->end())
-        return false;
+      if (skipAlso && std::find(skipAlso->begin(), skipAlso->end(), slot) != skipAlso->end()) return false;
       return true;
     }
   };
@@ -183,8 +180,8 @@ struct PhysicsWorld::Impl {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
       const btCollisionObject* obj = r.m_collisionObject;
-      btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                  : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      btVector3 n =
+          normalInWorld ? r.m_hitNormalLocal : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal;
       float d = float(r.m_hitFraction) * length;
       out->push_back(admission.impl->makeHit(obj, from + dir * d, fromBt(n), d));
       m_collisionObject = obj;
@@ -222,8 +219,7 @@ struct PhysicsWorld::Impl {
         hitBox(obj, static_cast<const btBoxShape&>(*shape));
       else if (type == SPHERE_SHAPE_PROXYTYPE)
         hitSphere(obj, static_cast<const btSphereShape&>(*shape));
-      else if (type == CAPSULE_SHAPE_PROXYTYPE &&
-               static_cast<const btCapsuleShape&>(*shape).getUpAxis() == 1)
+      else if (type == CAPSULE_SHAPE_PROXYTYPE && static_cast<const btCapsuleShape&>(*shape).getUpAxis() == 1)
         hitCapsule(obj, static_cast<const btCapsuleShape&>(*shape));
       else
         btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, obj->getWorldTransform(), result);
@@ -298,9 +294,7 @@ struct PhysicsWorld::Impl {
       d /= length;
       const btScalar r = cap.getRadius(), hh = cap.getHalfHeight();
       const btVector3 a(0, -hh, 0), b(0, hh, 0);
-      auto nearestOnAxis = [&](const btVector3& p) {
-        return btVector3(0, std::clamp(p.y(), -hh, hh), 0);
-      };
+      auto nearestOnAxis = [&](const btVector3& p) { return btVector3(0, std::clamp(p.y(), -hh, hh), 0); };
       if ((o - nearestOnAxis(o)).length2() <= r * r) return;  // starts inside: no hit
       btScalar best = BT_LARGE_FLOAT;
       // Side: the infinite cylinder around the y axis, kept where it lies between the ends.
@@ -331,8 +325,7 @@ struct PhysicsWorld::Impl {
     }
   };
 
-  void rayTest(const btVector3& from, const btVector3& to,
-               btCollisionWorld::RayResultCallback& cb) const {
+  void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const {
     RayWalk walk(from, to, cb);
     // const_cast: Bullet's broadphase query is logically const but not declared so.
     const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, to, walk);
@@ -343,15 +336,14 @@ struct PhysicsWorld::Impl {
     btVector3 sweepDir;
     bool onlyOpposing;  // a capsule sliding along or away from a surface is not stopped by it
     ClosestSweep(const btVector3& from, const btVector3& to, Admission a, bool opposing)
-        : ClosestConvexResultCallback(from, to), admission(a), sweepDir(to - from),
-          onlyOpposing(opposing) {}
+        : ClosestConvexResultCallback(from, to), admission(a), sweepDir(to - from), onlyOpposing(opposing) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       return admission.admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-      btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                        r.m_hitNormalLocal;
+      btVector3 n = normalInWorld
+                        ? r.m_hitNormalLocal
+                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
       if (onlyOpposing) {
         if (n.dot(sweepDir) > -1e-6f * sweepDir.length()) return m_closestHitFraction;
       } else if (r.m_hitFraction <= 0) {
@@ -365,16 +357,15 @@ struct PhysicsWorld::Impl {
     Admission admission;
     std::vector<PhysicsHit>* out;
     float length;
-    AllSweep(Admission a, std::vector<PhysicsHit>* o, float len)
-        : admission(a), out(o), length(len) {}
+    AllSweep(Admission a, std::vector<PhysicsHit>* o, float len) : admission(a), out(o), length(len) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       return admission.admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
       if (r.m_hitFraction <= 0) return m_closestHitFraction;  // touching at the start
       const btCollisionObject* obj = r.m_hitCollisionObject;
-      btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                  : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      btVector3 n =
+          normalInWorld ? r.m_hitNormalLocal : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal;
       float d = float(r.m_hitFraction) * length;
       out->push_back(admission.impl->makeHit(obj, fromBt(r.m_hitPointLocal), fromBt(n), d));
       return m_closestHitFraction;
@@ -494,9 +485,18 @@ struct PhysicsWorld::Impl {
       return;
     }
     switch (kind) {
-      case BodyKind::Static: group = kGroupStatic; mask = 0; break;
-      case BodyKind::Kinematic: group = kGroupKinematic; mask = kGroupTrigger; break;
-      case BodyKind::Trigger: group = kGroupTrigger; mask = kGroupKinematic; break;
+      case BodyKind::Static:
+        group = kGroupStatic;
+        mask = 0;
+        break;
+      case BodyKind::Kinematic:
+        group = kGroupKinematic;
+        mask = kGroupTrigger;
+        break;
+      case BodyKind::Trigger:
+        group = kGroupTrigger;
+        mask = kGroupKinematic;
+        break;
     }
   }
 
@@ -516,8 +516,7 @@ struct PhysicsWorld::Impl {
   }
 
   void applyTransform(Body& b) {
-    b.object->setWorldTransform(makeTransform(b.pos, b.rot) *
-                                makeTransform(b.offset, b.offsetRot));
+    b.object->setWorldTransform(makeTransform(b.pos, b.rot) * makeTransform(b.offset, b.offsetRot));
     if (b.inWorld) refreshBounds(b);
     b.dirty = false;
   }
@@ -602,8 +601,8 @@ struct PhysicsWorld::Impl {
         }
         b.meshIndices.assign(s.indices.begin(), s.indices.end());
         b.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-            int(b.meshIndices.size() / 3), b.meshIndices.data(), int(3 * sizeof(int)),
-            int(s.vertices.size()), b.meshVertices.data(), int(3 * sizeof(btScalar)));
+            int(b.meshIndices.size() / 3), b.meshIndices.data(), int(3 * sizeof(int)), int(s.vertices.size()),
+            b.meshVertices.data(), int(3 * sizeof(btScalar)));
         return std::make_unique<btBvhTriangleMeshShape>(b.meshArray.get(), true);
       }
     }
@@ -690,8 +689,7 @@ struct PhysicsWorld::Impl {
     Vec3 point{};
   };
 
-  Sweep sweepCapsule(const btConvexShape& shape, Vec3 from, Vec3 delta,
-                     const Admission& adm) const {
+  Sweep sweepCapsule(const btConvexShape& shape, Vec3 from, Vec3 delta, const Admission& adm) const {
     Sweep s;
     float len = delta.length();
     if (len < 1e-7f) return s;
@@ -801,8 +799,7 @@ struct PhysicsWorld::Impl {
   }
 };
 
-PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
-    : impl_(std::make_unique<Impl>(settings)) {}
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -853,8 +850,12 @@ BodyHandle PhysicsWorld::createBody(const BodyDesc& desc) {
   b.object->setUserIndex(int(slot));
   int flags = 0;
   switch (desc.kind) {
-    case BodyKind::Static: flags = btCollisionObject::CF_STATIC_OBJECT; break;
-    case BodyKind::Kinematic: flags = btCollisionObject::CF_KINEMATIC_OBJECT; break;
+    case BodyKind::Static:
+      flags = btCollisionObject::CF_STATIC_OBJECT;
+      break;
+    case BodyKind::Kinematic:
+      flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+      break;
     case BodyKind::Trigger:
       flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
       break;
@@ -981,8 +982,7 @@ void PhysicsWorld::ignoreCollision(BodyHandle a, BodyHandle b, bool ignore) {
     bb->ignored.push_back(a.index);
     if (ba->inWorld && bb->inWorld)
       w.world.getPairCache()->removeOverlappingPair(ba->object->getBroadphaseHandle(),
-                                                    bb->object->getBroadphaseHandle(),
-                                                    &w.dispatcher);
+                                                    bb->object->getBroadphaseHandle(), &w.dispatcher);
   } else {
     std::erase(ba->ignored, b.index);
     std::erase(bb->ignored, a.index);
@@ -1020,8 +1020,7 @@ void PhysicsWorld::step(float dt) {
   // are decided on this frame's shapes alone.
   for (int i = 0; i < w.dispatcher.getNumManifolds(); ++i)
     w.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
-  w.dispatcher.dispatchAllCollisionPairs(w.world.getPairCache(), w.world.getDispatchInfo(),
-                                         &w.dispatcher);
+  w.dispatcher.dispatchAllCollisionPairs(w.world.getPairCache(), w.world.getDispatchInfo(), &w.dispatcher);
   w.stats.broadphasePairs = w.world.getPairCache()->getNumOverlappingPairs();
   w.stats.narrowphasePairs = w.dispatcher.getNumManifolds();
   w.collectOverlaps();
@@ -1043,8 +1042,8 @@ std::optional<PhysicsHit> PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, flo
                    float(cb.m_closestHitFraction) * maxDistance);
 }
 
-void PhysicsWorld::rayCastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                              std::vector<PhysicsHit>& out, const QueryFilter& filter) const {
+void PhysicsWorld::rayCastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<PhysicsHit>& out,
+                              const QueryFilter& filter) const {
   out.clear();
   const Impl& w = *impl_;
   if (!w.prepareCast(origin, direction, maxDistance, "rayCastAll")) return;
@@ -1061,8 +1060,7 @@ std::vector<PhysicsHit> PhysicsWorld::rayCastAll(Vec3 origin, Vec3 direction, fl
   return out;
 }
 
-std::optional<PhysicsHit> PhysicsWorld::lineCast(Vec3 from, Vec3 to,
-                                                 const QueryFilter& filter) const {
+std::optional<PhysicsHit> PhysicsWorld::lineCast(Vec3 from, Vec3 to, const QueryFilter& filter) const {
   if (!isFinite(to)) {
     impl_->message("lineCast: end point must be numbers");
     return std::nullopt;
@@ -1071,8 +1069,7 @@ std::optional<PhysicsHit> PhysicsWorld::lineCast(Vec3 from, Vec3 to,
 }
 
 std::optional<PhysicsHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction,
-                                                   float maxDistance,
-                                                   const QueryFilter& filter) const {
+                                                   float maxDistance, const QueryFilter& filter) const {
   std::vector<PhysicsHit> hits;
   const Impl& w = *impl_;
   if (!w.prepareCast(origin, direction, maxDistance, "sphereCast")) return std::nullopt;
@@ -1086,8 +1083,8 @@ std::optional<PhysicsHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Ve
   Impl::ClosestSweep cb(a.getOrigin(), b.getOrigin(), w.admission(filter), false);
   w.world.convexSweepTest(&sphere, a, b, cb);
   if (!cb.hasHit()) return std::nullopt;
-  return w.makeHit(cb.m_hitCollisionObject, fromBt(cb.m_hitPointWorld),
-                   fromBt(cb.m_hitNormalWorld), float(cb.m_closestHitFraction) * maxDistance);
+  return w.makeHit(cb.m_hitCollisionObject, fromBt(cb.m_hitPointWorld), fromBt(cb.m_hitNormalWorld),
+                   float(cb.m_closestHitFraction) * maxDistance);
 }
 
 void PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
@@ -1108,20 +1105,18 @@ void PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 direction, floa
 }
 
 std::vector<PhysicsHit> PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 direction,
-                                                    float maxDistance,
-                                                    const QueryFilter& filter) const {
+                                                    float maxDistance, const QueryFilter& filter) const {
   std::vector<PhysicsHit> out;
   sphereCastAll(origin, radius, direction, maxDistance, out, filter);
   return out;
 }
 
-CapsuleMoveResult PhysicsWorld::moveCapsule(Vec3 position, float radius, float height,
-                                            Vec3 desiredDelta, uint32_t layerMask,
-                                            BodyHandle ignoredBody,
+CapsuleMoveResult PhysicsWorld::moveCapsule(Vec3 position, float radius, float height, Vec3 desiredDelta,
+                                            uint32_t layerMask, BodyHandle ignoredBody,
                                             const CapsuleMoveSettings& settings) const {
   Impl& w = *impl_;
-  if (!isFinite(position) || !isFinite(desiredDelta) || !std::isfinite(radius) ||
-      !std::isfinite(height) || radius <= 0 || height <= 0) {
+  if (!isFinite(position) || !isFinite(desiredDelta) || !std::isfinite(radius) || !std::isfinite(height) ||
+      radius <= 0 || height <= 0) {
     w.message("moveCapsule: position, delta and sizes must be numbers, sizes positive");
     return {position, false, CollisionNone};
   }
@@ -1143,8 +1138,7 @@ CapsuleMoveResult PhysicsWorld::moveCapsule(Vec3 position, float radius, float h
   Vec3 start = w.depenetrate(shape, position, p.adm);
   bool stepping = Vec3(desiredDelta.x, 0, desiredDelta.z).length() > 1e-6f && p.stepOffset > 0;
   bool stepRefused = false;
-  CapsuleMoveResult r = w.slide(shape, start, desiredDelta, stepping ? p.stepOffset : 0, p,
-                                stepRefused);
+  CapsuleMoveResult r = w.slide(shape, start, desiredDelta, stepping ? p.stepOffset : 0, p, stepRefused);
   // The lift carried us onto something higher than a step (the rounded foot caught a ledge's
   // edge): walk again without lifting, so that ledge acts as a wall.
   if (stepRefused) r = w.slide(shape, start, desiredDelta, 0, p, stepRefused);

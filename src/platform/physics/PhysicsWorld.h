@@ -64,8 +64,8 @@ struct BodyDesc {
 
 struct PhysicsHit {
   Vec3 point{};
-  Vec3 normal{};         // unit, facing the query
-  float distance = 0;    // along the query direction from its origin (a sphere's centre travel)
+  Vec3 normal{};       // unit, facing the query
+  float distance = 0;  // along the query direction from its origin (a sphere's centre travel)
   BodyHandle body{};
   uint64_t userValue = 0;
   int layer = 0;
@@ -86,10 +86,10 @@ enum CollisionFlags : uint8_t {
 };
 
 struct CapsuleMoveSettings {
-  float stepOffset = 0.3f;       // highest ledge walked onto without jumping, metres
-  float slopeLimitDeg = 45.0f;   // steeper surfaces act as walls
-  float skinWidth = 0.01f;       // gap kept from surfaces so the next sweep does not start inside
-  int maxSlideIterations = 4;    // [Limit: >= 1]
+  float stepOffset = 0.3f;      // highest ledge walked onto without jumping, metres
+  float slopeLimitDeg = 45.0f;  // steeper surfaces act as walls
+  float skinWidth = 0.01f;      // gap kept from surfaces so the next sweep does not start inside
+  int maxSlideIterations = 4;   // [Limit: >= 1]
 };
 
 struct CapsuleMoveResult {
@@ -109,8 +109,8 @@ struct TriggerEvent {
 };
 
 struct PhysicsStepStats {
-  int broadphasePairs = 0;    // pairs the broadphase handed on after filtering
-  int narrowphasePairs = 0;   // of those, pairs whose shapes were actually tested
+  int broadphasePairs = 0;   // pairs the broadphase handed on after filtering
+  int narrowphasePairs = 0;  // of those, pairs whose shapes were actually tested
   int triggerOverlaps = 0;
 };
 
@@ -176,12 +176,12 @@ class PhysicsWorld {
   std::optional<PhysicsHit> lineCast(Vec3 from, Vec3 to, const QueryFilter& filter = {}) const;
   // Sweeps a sphere of `radius` from `origin`; bodies it already touches at the start are
   // not reported, so a cast from where a character stands is not stopped by the character.
-  std::optional<PhysicsHit> sphereCast(Vec3 origin, float radius, Vec3 direction,
-                                       float maxDistance, const QueryFilter& filter = {}) const;
+  std::optional<PhysicsHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                       const QueryFilter& filter = {}) const;
   void sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                      std::vector<PhysicsHit>& out, const QueryFilter& filter = {}) const;
-  std::vector<PhysicsHit> sphereCastAll(Vec3 origin, float radius, Vec3 direction,
-                                        float maxDistance, const QueryFilter& filter = {}) const;
+  std::vector<PhysicsHit> sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                        const QueryFilter& filter = {}) const;
 
   // Move-and-slide of an upright capsule (position = its centre, height with the caps) against
   // the non-trigger bodies on layerMask, skipping ignoredBody and every body ignored with it.

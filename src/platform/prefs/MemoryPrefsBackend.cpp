@@ -23,8 +23,6 @@ bool MemoryPrefsBackend::commit(bool clearFirst, const std::vector<PrefRow>& row
   return true;
 }
 
-std::unique_ptr<PrefsBackend> makeMemoryPrefsBackend() {
-  return std::make_unique<MemoryPrefsBackend>();
-}
+std::unique_ptr<PrefsBackend> makeMemoryPrefsBackend() { return std::make_unique<MemoryPrefsBackend>(); }
 
 }  // namespace ql

@@ -118,8 +118,7 @@ void PrefsStore::commit() {
   if (!dirty()) return;
   std::vector<PrefRow> rows;
   rows.reserve(m.dirtyKeys.size());
-  for (const Impl::Map::value_type* e : m.dirtyKeys)
-    rows.push_back(PrefRow{e->first, e->second.value});
+  for (const Impl::Map::value_type* e : m.dirtyKeys) rows.push_back(PrefRow{e->first, e->second.value});
   const bool ok = m.backend && m.backend->commit(m.clearFirst, rows);
   if (!ok) {
     // Everything stays dirty; the next commit sends it again together with newer changes.

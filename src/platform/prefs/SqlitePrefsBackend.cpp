@@ -163,8 +163,7 @@ class SqlitePrefsBackend : public PrefsBackend {
   bool failing_ = false;  // Logs the reason once per run of failed commits.
 };
 
-SqlitePrefsBackend::SqlitePrefsBackend(const std::string& dir, PrefsLogFn log)
-    : log_(std::move(log)) {
+SqlitePrefsBackend::SqlitePrefsBackend(const std::string& dir, PrefsLogFn log) : log_(std::move(log)) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   path_ = (fs::path(dir) / kFileName).string();
@@ -183,8 +182,8 @@ SqlitePrefsBackend::SqlitePrefsBackend(const std::string& dir, PrefsLogFn log)
   std::string moveError;
   const std::string kept = setAside(moveError);
   if (kept.empty()) {
-    say("prefs: " + path_ + " is unusable (" + why + ") and could not be moved aside (" +
-        moveError + "); progress will not be saved");
+    say("prefs: " + path_ + " is unusable (" + why + ") and could not be moved aside (" + moveError +
+        "); progress will not be saved");
     return;
   }
   std::string whyFresh;
@@ -194,8 +193,7 @@ SqlitePrefsBackend::SqlitePrefsBackend(const std::string& dir, PrefsLogFn log)
         ", but a fresh store could not be made (" + whyFresh + "); progress will not be saved");
     return;
   }
-  say("prefs: " + path_ + " was unusable (" + why + "); kept it as " + kept +
-      " and started a fresh store");
+  say("prefs: " + path_ + " was unusable (" + why + "); kept it as " + kept + " and started a fresh store");
 }
 
 SqlitePrefsBackend::~SqlitePrefsBackend() { close(); }
@@ -213,8 +211,7 @@ SqlitePrefsBackend::Open SqlitePrefsBackend::open(std::string& why) {
     why = "file is not a database";
     return Open::Damaged;
   }
-  int rc =
-      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     return isTransient(rc) ? Open::Unusable : Open::Damaged;
@@ -386,8 +383,8 @@ std::vector<PrefRow> SqlitePrefsBackend::loadAll() {
   }
   sqlite3_reset(selectAll_);
   if (skipped > 0) {
-    say("prefs: skipped " + std::to_string(skipped) + " unreadable row(s) in " + path_ +
-        " (first: key '" + firstSkipped + "')");
+    say("prefs: skipped " + std::to_string(skipped) + " unreadable row(s) in " + path_ + " (first: key '" +
+        firstSkipped + "')");
   }
   return rows;
 }

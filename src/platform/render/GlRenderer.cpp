@@ -1,12 +1,11 @@
 #include "platform/render/GlRenderer.h"
 
-#include "platform/render/GlApi.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
+#include "platform/render/GlApi.h"
 #include "platform/render/RenderLog.h"
 #include "platform/render/ShaderLibrary.h"
 #include "platform/render/Window.h"

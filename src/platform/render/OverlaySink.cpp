@@ -24,8 +24,8 @@ void OverlaySink::setClip(const Rect& r) {
 bool OverlaySink::push(OverlayItem&& o) {
   if (clipped_) {
     const ScreenRect& r = o.rect;
-    const bool outside = clip_.w <= 0 || clip_.h <= 0 || r.x >= clip_.x + clip_.w || r.y >= clip_.y + clip_.h ||
-                         r.x + r.w <= clip_.x || r.y + r.h <= clip_.y;
+    const bool outside = clip_.w <= 0 || clip_.h <= 0 || r.x >= clip_.x + clip_.w ||
+                         r.y >= clip_.y + clip_.h || r.x + r.w <= clip_.x || r.y + r.h <= clip_.y;
     if (outside) return false;
     o.clip = screen(clip_);
   }
@@ -67,7 +67,8 @@ bool OverlaySink::picture(const Rect& r, const std::string& name, Color c, float
 
 void OverlaySink::text(const Rect& r, const std::string& utf8, float px, Color c, int align) {
   if (utf8.empty() || c.a <= 0 || !(px > 0)) return;
-  OverlayAlign a = align == 0 ? OverlayAlign::Left : (align == 2 ? OverlayAlign::Right : OverlayAlign::Centre);
+  OverlayAlign a =
+      align == 0 ? OverlayAlign::Left : (align == 2 ? OverlayAlign::Right : OverlayAlign::Centre);
   push(OverlayItem::label(screen(r), utf8, px, c, a));
 }
 

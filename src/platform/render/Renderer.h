@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/Bitmap.h"
 #include "platform/render/DrawBatcher.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/FrameDesc.h"
 #include "platform/render/FramePlan.h"
-#include "platform/render/Bitmap.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/OverlayBuilder.h"
 #include "platform/render/RenderQuality.h"

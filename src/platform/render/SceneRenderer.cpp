@@ -1,9 +1,9 @@
 #include "platform/render/SceneRenderer.h"
-#include "platform/core/AssetPath.h"
 
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/core/AssetPath.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Effects.h"

@@ -39,7 +39,6 @@ std::string wrapped(const OverlaySink& out, const std::string& text, float px, f
   return result + line;
 }
 
-
 Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 Color scaled(Color c, float k) { return {clamp01(c.r * k), clamp01(c.g * k), clamp01(c.b * k), c.a}; }
 Color lighter(Color c, float k) {

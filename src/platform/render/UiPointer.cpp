@@ -137,7 +137,8 @@ bool UiPointer::move(std::int64_t pointer, Vec2 p, const UiLayout& layout) {
   if (ScrollView* sv = h->scroll.get(); sv && !h->dragging) {
     const float scale = std::max(1e-6f, layout.scaler().scale);
     const Vec2 d{(p.x - h->start.x) / scale, (p.y - h->start.y) / scale};
-    const float along = std::max(sv->horizontal ? std::fabs(d.x) : 0.0f, sv->vertical ? std::fabs(d.y) : 0.0f);
+    const float along =
+        std::max(sv->horizontal ? std::fabs(d.x) : 0.0f, sv->vertical ? std::fabs(d.y) : 0.0f);
     if (along > std::max(0.0f, sv->dragThreshold) && sv->content.get()) {
       // From here on the press is the list's: the button under the finger never clicks.
       if (Button* b = h->button.get()) b->pressed = false;

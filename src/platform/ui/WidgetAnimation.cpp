@@ -42,8 +42,10 @@ void WidgetAnimation::Update() {
   age_ += dt;
   const float life = fadeIn + hold + fadeOut;
   float a = 1.0f;
-  if (age_ < fadeIn) a = age_ / std::max(0.001f, fadeIn);
-  else if (age_ > fadeIn + hold) a = 1.0f - (age_ - fadeIn - hold) / std::max(0.001f, fadeOut);
+  if (age_ < fadeIn)
+    a = age_ / std::max(0.001f, fadeIn);
+  else if (age_ > fadeIn + hold)
+    a = 1.0f - (age_ - fadeIn - hold) / std::max(0.001f, fadeOut);
   apply(std::clamp(a, 0.0f, 1.0f), rise * std::min(1.0f, age_ / std::max(0.001f, life)));
   if (age_ >= life) {
     done_ = true;

@@ -1,13 +1,14 @@
 #include "FuzzTargets.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "app/Replay.h"
@@ -146,8 +147,8 @@ std::string runAds(std::string_view input) {
     const AdUnitSettings d;
     const AdUnitSettings& s = units.settings;
     v.expect(s.bannerId == d.bannerId && s.splashInterstitialAdId == d.splashInterstitialAdId &&
-                 s.gameplayInterstitialAdId == d.gameplayInterstitialAdId &&
-                 s.rewardAdId == d.rewardAdId && s.isTesting == d.isTesting,
+                 s.gameplayInterstitialAdId == d.gameplayInterstitialAdId && s.rewardAdId == d.rewardAdId &&
+                 s.isTesting == d.isTesting,
              "a refused units section did not give the defaults");
   }
   return v.take();
@@ -192,9 +193,11 @@ std::string runGuns(std::string_view input) {
     v.oneLine(error, "fuzz-guns.json");
   } else {
     v.expect(error.empty(), "a read gun table left a message: " + error);
-    for (int id = 0; id < GunTable::kEntries; ++id) v.expect(t.entry(id) != nullptr, "a listed entry is missing");
+    for (int id = 0; id < GunTable::kEntries; ++id)
+      v.expect(t.entry(id) != nullptr, "a listed entry is missing");
     for (int k = 0; k < GunTable::kBaseGuns; ++k) v.expect(t.baseGun(k) != nullptr, "a base gun is missing");
-    v.expect(t.grenadeSlot() >= 0 && t.grenadeSlot() <= GunTable::kMaxWeaponSlot, "grenade slot out of range");
+    v.expect(t.grenadeSlot() >= 0 && t.grenadeSlot() <= GunTable::kMaxWeaponSlot,
+             "grenade slot out of range");
     v.expect(t.highestLevel() > 0, "a read table has no Damage levels");
   }
   for (int n : kHostileInts) {
@@ -290,7 +293,8 @@ std::string runReplay(std::string_view input) {
     v.expect(error.empty(), "a read replay left a message: " + error);
     v.expect(!r.scene.empty(), "a read replay names no scene");
     v.expect(r.level >= -1 && r.level <= 29, "a read replay has a level outside 0..29");
-    v.expect(r.width >= 1 && r.height >= 1 && r.width <= 16384 && r.height <= 16384, "a window size out of range");
+    v.expect(r.width >= 1 && r.height >= 1 && r.width <= 16384 && r.height <= 16384,
+             "a window size out of range");
     for (std::size_t i = 1; i < r.frames.size(); ++i)
       v.expect(r.frames[i - 1].frame < r.frames[i].frame, "frames out of order");
     for (const ReplayFrame& f : r.frames)
@@ -320,9 +324,9 @@ std::string runReplay(std::string_view input) {
 }
 
 constexpr FuzzTarget kTargets[] = {
-    {"scene", runScene},   {"template", runTemplate}, {"ads", runAds},     {"links", runLinks},
-    {"language", runLanguage}, {"guns", runGuns},     {"levels", runLevels}, {"spin", runSpin},
-    {"replay", runReplay},
+    {"scene", runScene},   {"template", runTemplate}, {"ads", runAds},
+    {"links", runLinks},   {"language", runLanguage}, {"guns", runGuns},
+    {"levels", runLevels}, {"spin", runSpin},         {"replay", runReplay},
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
-#include "game/progress/PrefKeys.h"
 #include "game/menus/SettingManager.h"
+#include "game/progress/PrefKeys.h"
 
 namespace ql::test {
 

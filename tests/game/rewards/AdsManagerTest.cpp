@@ -11,7 +11,8 @@ TEST(AdsManager, InitialisationRequestsEveryAdKindAndTheBannerLoadsHidden) {
   EXPECT_TRUE(s.e.log().contains("Adapter: QlHouseAds is initialized."));
   EXPECT_EQ(s.ads->BannerId, s.sdk->testUnits().banner);  // the test switch
   EXPECT_EQ(s.ads->GameplayInterstitialAdId, s.sdk->testUnits().interstitial);
-  ASSERT_TRUE(s.ads->bannerView && s.ads->SplashInterstitial && s.ads->GamePlayInterstitial && s.ads->rewardedAd);
+  ASSERT_TRUE(s.ads->bannerView && s.ads->SplashInterstitial && s.ads->GamePlayInterstitial &&
+              s.ads->rewardedAd);
   EXPECT_TRUE(s.ads->bannerView->isLoaded());
   EXPECT_FALSE(s.ads->bannerView->isVisible());
   EXPECT_TRUE(s.ads->SplashInterstitial->isLoaded());
@@ -155,7 +156,7 @@ TEST(WatchVideo, APressAfterTheCountReachesSixtyClearsTheCoolDown) {
   EXPECT_EQ(s.wallet->counter, 0);
   EXPECT_FALSE(s.wallet->IsInvoking("Count"));
   EXPECT_FALSE(s.wallet->IsInvoking("off"));  // the notice's timed hiding stopped too
-  s.wallet->showrewardedvideo();  // the press after that plays a video again
+  s.wallet->showrewardedvideo();              // the press after that plays a video again
   EXPECT_EQ(s.ads->rewardCallFor, RewardCallFor::Coins);
   EXPECT_TRUE(s.sdk->screen().fullScreen.has_value());
 }

@@ -20,7 +20,8 @@ struct RealScenes {
   Engine e;
   AdsSdk* sdk;
 
-  explicit RealScenes(const AdsSdkConfig& config) : e(realAssets()), sdk(&e.setService(std::make_shared<AdsSdk>(config))) {}
+  explicit RealScenes(const AdsSdkConfig& config)
+      : e(realAssets()), sdk(&e.setService(std::make_shared<AdsSdk>(config))) {}
 
   static EngineConfig realAssets() {
     EngineConfig c;

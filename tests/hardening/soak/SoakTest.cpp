@@ -161,7 +161,8 @@ TEST(Soak, TheBotPlaysEveryLevelInOneProcessWithoutGrowing) {
       run.begin(engine, level);
       HeadlessOptions o;
       o.seconds = engine.time().time + slice;
-      quiet->run(o, nullptr, [&] { return run.update(engine); }, nullptr);
+      quiet->run(
+          o, nullptr, [&] { return run.update(engine); }, nullptr);
       engine.commitPrefs();
       LevelFigure f;
       f.level = level;
@@ -181,13 +182,14 @@ TEST(Soak, TheBotPlaysEveryLevelInOneProcessWithoutGrowing) {
   ASSERT_EQ(figures.size(), 30u);
   const LevelFigure& first = figures[3];  // every map seen once
   const LevelFigure& last = figures.back();
-  std::fprintf(stderr,
-               "soak: %s, %.0f game s per level at most; heap after level 0 %zu, after level 3 (every map seen) %zu, "
-               "after level 29 %zu (%+.1f%% from level 3); %.1f s\n",
-               longRun ? "long" : "short", slice, figures.front().heapAfter, first.heapAfter, last.heapAfter,
-               100.0 * (static_cast<double>(last.heapAfter) - static_cast<double>(first.heapAfter)) /
-                   static_cast<double>(first.heapAfter),
-               wall);
+  std::fprintf(
+      stderr,
+      "soak: %s, %.0f game s per level at most; heap after level 0 %zu, after level 3 (every map seen) %zu, "
+      "after level 29 %zu (%+.1f%% from level 3); %.1f s\n",
+      longRun ? "long" : "short", slice, figures.front().heapAfter, first.heapAfter, last.heapAfter,
+      100.0 * (static_cast<double>(last.heapAfter) - static_cast<double>(first.heapAfter)) /
+          static_cast<double>(first.heapAfter),
+      wall);
   EXPECT_EQ(faultCount, 0) << "lines that read like faults in the log";
   for (const std::string& s : faults) ADD_FAILURE() << "log: " << s;
   EXPECT_EQ(last.objectsAfter, first.objectsAfter) << "the menu holds more objects after 30 levels";

@@ -19,9 +19,8 @@ bool sameAsDefaults(const AdsSdkConfig& c) {
   const AdsSdkConfig d;
   return c.adapters.size() == d.adapters.size() && c.adapters.at(0).name == d.adapters.at(0).name &&
          c.loadDelayMs == d.loadDelayMs && c.fill == d.fill && c.unitFill == d.unitFill &&
-         c.rewardAmount == d.rewardAmount && c.rewardType == d.rewardType &&
-         c.autoCloseMs == d.autoCloseMs && c.testUnits.banner == d.testUnits.banner &&
-         c.testUnits.interstitial == d.testUnits.interstitial &&
+         c.rewardAmount == d.rewardAmount && c.rewardType == d.rewardType && c.autoCloseMs == d.autoCloseMs &&
+         c.testUnits.banner == d.testUnits.banner && c.testUnits.interstitial == d.testUnits.interstitial &&
          c.testUnits.rewarded == d.testUnits.rewarded;
 }
 
@@ -41,9 +40,8 @@ TEST(AdsSdkConfig, ShippedFileDescribesOneReadyAdapterAndTheTestUnits) {
   ASSERT_EQ(units.error, "");
   EXPECT_TRUE(units.settings.isTesting);
   // The game's own units must fill too, or switching testing off would show nothing.
-  for (const std::string& id :
-       {units.settings.bannerId, units.settings.splashInterstitialAdId,
-        units.settings.gameplayInterstitialAdId, units.settings.rewardAdId}) {
+  for (const std::string& id : {units.settings.bannerId, units.settings.splashInterstitialAdId,
+                                units.settings.gameplayInterstitialAdId, units.settings.rewardAdId}) {
     SCOPED_TRACE(id);
     EXPECT_FALSE(id.empty());
     ASSERT_TRUE(sdk.config.unitFill.contains(id));
@@ -127,8 +125,7 @@ TEST(AdsSdkConfig, BadSettingGivesOneLineNamingFileAndFieldAndTheDefaults) {
 }
 
 TEST(AdsSdkConfig, EarlierGoodFieldsAreDroppedWithABadOne) {
-  const AdsSdkConfigLoad load =
-      parseAdsSdkConfig(R"({"sdk": {"fill": false, "loadDelayMs": -5}})", "x.json");
+  const AdsSdkConfigLoad load = parseAdsSdkConfig(R"({"sdk": {"fill": false, "loadDelayMs": -5}})", "x.json");
   EXPECT_NE(load.error, "");
   EXPECT_TRUE(load.config.fill);
 }

@@ -29,8 +29,7 @@ const AdRequest kRequest = AdRequest::Builder{}.build();
 TEST(AdsSdk, InitializeReportsEveryAdapterInConfiguredOrderOnTheWorker) {
   AdsSdkConfig config = fastConfig();
   // Not in name order, so that a sorted map would show.
-  config.adapters = {
-      {"Zeta", true, "zeta up", 5}, {"Alpha", false, "alpha down", 0}, {"Mid", true, "", 12}};
+  config.adapters = {{"Zeta", true, "zeta up", 5}, {"Alpha", false, "alpha down", 0}, {"Mid", true, "", 12}};
   EventLog log;
   InitializationStatus received;
   AdsSdk sdk(config);
@@ -103,13 +102,7 @@ TEST(AdsSdk, LoadFillsOrFailsPerGlobalAndPerUnitSettings) {
       {"test rewarded", true, {}, AdKind::Rewarded, test.rewarded, true, ""},
       {"unknown unit", true, {}, AdKind::Interstitial, "ql-house/nowhere", false, "Unknown"},
       {"empty unit", true, {}, AdKind::Rewarded, "", false, "Unknown"},
-      {"listed unit",
-       true,
-       {{"ql-house/splash", true}},
-       AdKind::Interstitial,
-       "ql-house/splash",
-       true,
-       ""},
+      {"listed unit", true, {{"ql-house/splash", true}}, AdKind::Interstitial, "ql-house/splash", true, ""},
       {"global no fill", false, {}, AdKind::Rewarded, test.rewarded, false, "No fill"},
       {"listed unit fills despite global no fill",
        false,
@@ -125,13 +118,7 @@ TEST(AdsSdk, LoadFillsOrFailsPerGlobalAndPerUnitSettings) {
        test.interstitial,
        false,
        "No fill"},
-      {"test unit of another format",
-       true,
-       {},
-       AdKind::Rewarded,
-       test.interstitial,
-       false,
-       "another format"},
+      {"test unit of another format", true, {}, AdKind::Rewarded, test.interstitial, false, "another format"},
       {"banner test unit as interstitial",
        true,
        {},
@@ -148,10 +135,9 @@ TEST(AdsSdk, LoadFillsOrFailsPerGlobalAndPerUnitSettings) {
     config.unitFill = c.unitFill;
     sdk.setConfig(config);
     bool loaded = false;
-    const LoadResult result = c.kind == AdKind::Banner ? loadOnce<BannerView>(sdk, c.unit, loaded)
-                              : c.kind == AdKind::Interstitial
-                                  ? loadOnce<InterstitialAd>(sdk, c.unit, loaded)
-                                  : loadOnce<RewardedAd>(sdk, c.unit, loaded);
+    const LoadResult result = c.kind == AdKind::Banner         ? loadOnce<BannerView>(sdk, c.unit, loaded)
+                              : c.kind == AdKind::Interstitial ? loadOnce<InterstitialAd>(sdk, c.unit, loaded)
+                                                               : loadOnce<RewardedAd>(sdk, c.unit, loaded);
     EXPECT_EQ(result.filled, c.filled);
     EXPECT_EQ(loaded, c.filled);
     EXPECT_THAT(result.message, HasSubstr(c.message));
@@ -183,8 +169,7 @@ std::string testUnitOf(const AdTestUnits& units) {
 template <typename Ad>
 class FullScreenAd : public ::testing::Test {
  protected:
-  static constexpr AdKind kKind =
-      std::is_same_v<Ad, RewardedAd> ? AdKind::Rewarded : AdKind::Interstitial;
+  static constexpr AdKind kKind = std::is_same_v<Ad, RewardedAd> ? AdKind::Rewarded : AdKind::Interstitial;
 
   // Records every event of `ad` under `name`.
   void watch(Ad& ad, const std::string& name) {
@@ -289,8 +274,7 @@ TYPED_TEST(FullScreenAd, DestroyedAdsDropTheirQueuedEvents) {
   blocker.onLoadFinished([&](const LoadResult&) { gate.wait(); });
 
   auto shownVictim = this->loadedAd("shown");
-  auto loadingVictim =
-      std::make_unique<TypeParam>(this->sdk, testUnitOf<TypeParam>(this->sdk.testUnits()));
+  auto loadingVictim = std::make_unique<TypeParam>(this->sdk, testUnitOf<TypeParam>(this->sdk.testUnits()));
   this->watch(*loadingVictim, "loading");
 
   blocker.load(kRequest);
@@ -300,8 +284,7 @@ TYPED_TEST(FullScreenAd, DestroyedAdsDropTheirQueuedEvents) {
   loadingVictim->load(kRequest);              // load-finished event now queued
 
   // Replace both, as the game does when it requests a fresh ad.
-  shownVictim =
-      std::make_unique<TypeParam>(this->sdk, testUnitOf<TypeParam>(this->sdk.testUnits()));
+  shownVictim = std::make_unique<TypeParam>(this->sdk, testUnitOf<TypeParam>(this->sdk.testUnits()));
   this->watch(*shownVictim, "replacement");
   shownVictim->load(kRequest);
   loadingVictim.reset();
@@ -418,8 +401,7 @@ TEST(AdsSdk, AutoCloseOfAnEarlierShowingDoesNotCutALaterOneShort) {
   ASSERT_TRUE(log.waitFor(2));
   ad.load(kRequest);
   ASSERT_TRUE(log.waitFor(3));
-  std::this_thread::sleep_for(
-      60ms);  // so the first timer would fall well inside the second showing
+  std::this_thread::sleep_for(60ms);  // so the first timer would fall well inside the second showing
   ad.show();
   const auto secondShow = sdk.screen().fullScreen;
   ASSERT_TRUE(secondShow.has_value());
@@ -433,8 +415,7 @@ TEST(AdsSdk, AutoCloseOfAnEarlierShowingDoesNotCutALaterOneShort) {
 TEST(AdsSdk, BannerIsOnScreenOnceLoadedUnlessHidden) {
   EventLog log;
   AdsSdk sdk(fastConfig());
-  auto banner =
-      std::make_unique<BannerView>(sdk, sdk.testUnits().banner, AdSize::banner(), AdPosition::Top);
+  auto banner = std::make_unique<BannerView>(sdk, sdk.testUnits().banner, AdSize::banner(), AdPosition::Top);
   banner->onLoadFinished([&](const LoadResult&) { log.add("loaded"); });
   EXPECT_FALSE(banner->isVisible());
   EXPECT_TRUE(sdk.screen().banners.empty());
@@ -500,7 +481,6 @@ TEST(AdsSdk, AdsThatOutliveTheSdkDoNothing) {
   EXPECT_FALSE(banner.isVisible());
   EXPECT_THAT(log.entries(), ElementsAre("loaded"));
 }
-
 
 // --- Without a worker (the browser) ------------------------------------------------------
 

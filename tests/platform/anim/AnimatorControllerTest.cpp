@@ -35,13 +35,14 @@ TEST_F(AnimatorTest, TheZombieControllerFollowsTheParametersTheGameSets) {
     int value;  // ints for AnimState, 0/1 for bools
     const char* expect;
   } steps[] = {
-      {"AnimState", 1, "Walk"}, {"AnimState", 2, "Run"},     {"IsHIt", 1, "Hit"},
-      {"IsHIt", 0, "Idle"},     {"IsCrowled", 1, "Crawl"},   {"IsDead", 1, "Dead"},
-      {"AnimState", 1, "Dead"},  // nothing leaves death
+      {"AnimState", 1, "Walk"},  {"AnimState", 2, "Run"}, {"IsHIt", 1, "Hit"},      {"IsHIt", 0, "Idle"},
+      {"IsCrowled", 1, "Crawl"}, {"IsDead", 1, "Dead"},   {"AnimState", 1, "Dead"},  // nothing leaves death
   };
   for (const Step& s : steps) {
-    if (std::string(s.param) == "AnimState") a.SetInteger(s.param, s.value);
-    else a.SetBool(s.param, s.value != 0);
+    if (std::string(s.param) == "AnimState")
+      a.SetInteger(s.param, s.value);
+    else
+      a.SetBool(s.param, s.value != 0);
     if (std::string(s.param) == "IsHIt" && s.value == 0) a.SetInteger("AnimState", 0);
     e.stepFrames(2);
     EXPECT_EQ(a.currentStateName(), s.expect) << s.param << "=" << s.value;
@@ -72,7 +73,8 @@ TEST_F(AnimatorTest, NormalizedTimeCountsCyclesOnGameTimeAndStopsWhenPaused) {
 
 TEST_F(AnimatorTest, ExitTimeHoldsATransitionUntilTheStateHasPlayedThatFar) {
   auto c = AnimatorController::parse(R"({"states": [{"name": "A", "length": 1}, {"name": "B"}],
-    "transitions": [{"from": "A", "to": "B", "exitTime": 0.5}]})", "test", nullptr);
+    "transitions": [{"from": "A", "to": "B", "exitTime": 0.5}]})",
+                                     "test", nullptr);
   ASSERT_TRUE(c);
   GameObject& g = e.createObject("G");
   auto* a = g.addComponent<Animator>();
@@ -127,7 +129,8 @@ TEST(PoseLibrary, EveryStateMovesTheRigDifferentlyFromRest) {
     EXPECT_TRUE(moved) << pose;
   }
   EXPECT_EQ(PoseLibrary::evaluate("walk", 0.25f).legL.x, PoseLibrary::evaluate("walk", 1.25f).legL.x);
-  EXPECT_EQ(PoseLibrary::evaluate("dead", 5.0f, false).root.x, PoseLibrary::evaluate("dead", 1.0f, false).root.x);
+  EXPECT_EQ(PoseLibrary::evaluate("dead", 5.0f, false).root.x,
+            PoseLibrary::evaluate("dead", 1.0f, false).root.x);
 }
 
 TEST_F(AnimatorTest, TheRigPoserShowsTheStateOnTheParts) {

@@ -13,8 +13,7 @@ inline std::shared_ptr<const AudioClip> tone(const char* name, float seconds, fl
                                              int rate = 22050) {
   std::vector<float> s(static_cast<std::size_t>(seconds * static_cast<float>(rate)));
   for (std::size_t i = 0; i < s.size(); ++i)
-    s[i] = 0.5f *
-           std::sin(2.0f * 3.14159265f * freq * static_cast<float>(i) / static_cast<float>(rate));
+    s[i] = 0.5f * std::sin(2.0f * 3.14159265f * freq * static_cast<float>(i) / static_cast<float>(rate));
   return std::make_shared<const AudioClip>(AudioClip::fromFloat(name, rate, s));
 }
 

@@ -18,8 +18,7 @@ float rmsOf(std::span<const std::int16_t> s, std::size_t from, std::size_t to) {
   double sum = 0.0;
   to = std::min(to, s.size());
   for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
-  return to > from ? static_cast<float>(std::sqrt(sum / static_cast<double>(to - from)) / 32768.0)
-                   : 0.0f;
+  return to > from ? static_cast<float>(std::sqrt(sum / static_cast<double>(to - from)) / 32768.0) : 0.0f;
 }
 
 class ClipCacheTest : public ::testing::Test {

@@ -71,8 +71,8 @@ TEST_F(LoopbackTest, LinearRollOffFollowsDistance) {
     float gain;
   };
   // min 1 m, max 10 m: full inside min, linear between, silent at and beyond max.
-  for (Case c : {Case{1.0f, 1.0f}, Case{5.5f, 0.5f}, Case{9.0f, 1.0f / 9.0f}, Case{10.0f, 0.0f},
-                 Case{30.0f, 0.0f}}) {
+  for (Case c :
+       {Case{1.0f, 1.0f}, Case{5.5f, 0.5f}, Case{9.0f, 1.0f / 9.0f}, Case{10.0f, 0.0f}, Case{30.0f, 0.0f}}) {
     SourceSettings s = v.settings();
     s.position = {0, 0, c.z};
     v.apply(s);

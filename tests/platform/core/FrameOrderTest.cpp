@@ -37,7 +37,8 @@ TEST(FrameOrder, PhasesRunInTheFixedOrder) {
   EXPECT_EQ(j.lines, (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
   j.lines.clear();
   e.step();
-  EXPECT_EQ(j.lines, (std::vector<std::string>{"s.Start", "s.routine-first", "s.Update", "s.hit", "s.LateUpdate"}));
+  EXPECT_EQ(j.lines,
+            (std::vector<std::string>{"s.Start", "s.routine-first", "s.Update", "s.hit", "s.LateUpdate"}));
   j.lines.clear();
   e.step();
   EXPECT_EQ(j.lines, (std::vector<std::string>{"s.Update", "s.routine-resumed", "s.LateUpdate"}));

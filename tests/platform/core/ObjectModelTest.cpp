@@ -38,8 +38,8 @@ TEST(Templates, CopyRemapsInnerReferencesAndKeepsOuterOnes) {
   auto* rp = root.addComponent<Probe>();
   auto* hp = head.addComponent<Probe>();
   rp->label = "root";
-  rp->other = Ref<GameObject>(&head);   // inside: remapped
-  rp->peer = Ref<Probe>(hp);            // inside: remapped
+  rp->other = Ref<GameObject>(&head);  // inside: remapped
+  rp->peer = Ref<Probe>(hp);           // inside: remapped
   rp->list = {Ref<GameObject>(&outside), Ref<GameObject>(&root)};
   hp->other = Ref<GameObject>(&outside);  // outside: kept
   root.transform().localPosition = {1, 2, 3};
@@ -68,7 +68,7 @@ TEST(Templates, CopyIsAwakeAtOnceAndStartsNextFrame) {
   root.addComponent<Probe>()->journal = &j;
   GameObject* copy = e.instantiate(root);
   ASSERT_NE(copy, nullptr);
-  EXPECT_TRUE(j.lines.empty());  // copied inactive, like its original
+  EXPECT_TRUE(j.lines.empty());               // copied inactive, like its original
   copy->getComponent<Probe>()->journal = &j;  // run-time state is not copied, only fields
   copy->setActive(true);
   EXPECT_EQ(j.lines, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));

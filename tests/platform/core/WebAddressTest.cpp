@@ -38,10 +38,17 @@ TEST(AssetPath, ContentNamesStayInsideTheAssetsFolder) {
     const char* path;
     bool safe;
   } cases[] = {
-      {"config/guns.json", true}, {"arsenal/icons/minigun", true}, {"Zombie", true},
-      {"../secrets", false},      {"config/../../etc/passwd", false}, {"/etc/passwd", false},
-      {"a//b", false},            {"a\\b", false},                   {"", false},
-      {"./x", false},             {"x\n", false},
+      {"config/guns.json", true},
+      {"arsenal/icons/minigun", true},
+      {"Zombie", true},
+      {"../secrets", false},
+      {"config/../../etc/passwd", false},
+      {"/etc/passwd", false},
+      {"a//b", false},
+      {"a\\b", false},
+      {"", false},
+      {"./x", false},
+      {"x\n", false},
   };
   for (auto c : cases) EXPECT_EQ(isSafeAssetPath(c.path), c.safe) << c.path;
   EXPECT_EQ(assetFile("/a", "../b"), "");

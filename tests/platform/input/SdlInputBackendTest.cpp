@@ -105,8 +105,7 @@ TEST(SdlInputBackend, EachSdlEventBecomesOurEvent) {
       {"finger motion", finger(SDL_FINGERMOTION, 77, 0.25f, 0.5f), K::FingerMove},
       {"finger up", finger(SDL_FINGERUP, 77, 0.25f, 0.5f), K::FingerUp},
       {"controller axis", padAxis(SDL_CONTROLLER_AXIS_LEFTX, 100), K::PadAxisMotion},
-      {"controller button", padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
-       K::PadDown},
+      {"controller button", padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), K::PadDown},
       {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), K::FocusLost},
       {"focus gained", window(SDL_WINDOWEVENT_FOCUS_GAINED), K::FocusGained},
       {"resized", window(SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 720), K::Resized},
@@ -128,8 +127,7 @@ TEST(SdlInputBackend, EventsThatAreNotGameInputAreDropped) {
       {"key repeat", key(SDL_KEYDOWN, SDL_SCANCODE_W, 1)},
       {"a key we do not use", key(SDL_KEYDOWN, SDL_SCANCODE_KP_5)},
       {"mouse motion mirrored from a touch", motion(5, 5, SDL_TOUCH_MOUSEID)},
-      {"click mirrored from a touch",
-       click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)},
+      {"click mirrored from a touch", click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)},
       {"side mouse button", click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1)},
       {"touch mirrored from the mouse", finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)},
       {"window moved", window(SDL_WINDOWEVENT_MOVED, 5, 5)},
@@ -197,8 +195,7 @@ TEST(SdlInputBackend, ScancodesByPositionNotByLayout) {
                         {SDL_SCANCODE_F12, Key::F12},
                         {SDL_SCANCODE_RSHIFT, Key::RightShift},
                         {SDL_SCANCODE_UNKNOWN, Key::Unknown}};
-  for (const Case& c : cases)
-    EXPECT_EQ(SdlInputBackend::keyFromScancode(c.sc), c.key) << keyName(c.key);
+  for (const Case& c : cases) EXPECT_EQ(SdlInputBackend::keyFromScancode(c.sc), c.key) << keyName(c.key);
 }
 
 // The desktop and phone controls end to end: SDL structs in, the frame's input out.
@@ -214,8 +211,7 @@ class SdlToFrameTest : public InputTest {
 };
 
 TEST_F(SdlToFrameTest, KeyboardAndMouseMoveLookAndFire) {
-  sdlFrame({key(SDL_KEYDOWN, SDL_SCANCODE_W), motion(20, -10),
-            click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT)});
+  sdlFrame({key(SDL_KEYDOWN, SDL_SCANCODE_W), motion(20, -10), click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT)});
   EXPECT_GT(ax(InputAxis::Vertical), 0.0f);
   EXPECT_FLOAT_EQ(ax(InputAxis::MouseX), 2.0f);
   EXPECT_FLOAT_EQ(ax(InputAxis::MouseY), 1.0f);

@@ -12,8 +12,7 @@ const TouchButtonWidget* widget(const TouchControls& c, InputButton b) {
 }
 
 TEST(TouchControlsLayout, ButtonsStayOnScreenApartAndOnTheRightAtEverySize) {
-  const int sizes[][2] = {{1920, 1080}, {1280, 720}, {2340, 1080},
-                          {1024, 768},  {800, 480},  {2960, 1440}};
+  const int sizes[][2] = {{1920, 1080}, {1280, 720}, {2340, 1080}, {1024, 768}, {800, 480}, {2960, 1440}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(testing::Message() << s[0] << "x" << s[1]);
     TouchControls c;

@@ -50,9 +50,8 @@ TEST_F(AxesTest, MovementKeysPushTheirAxisTheirWay) {
     Key key;
     float horizontal, vertical;
   };
-  const Case cases[] = {{Key::W, 0, 1},     {Key::S, 0, -1},   {Key::A, -1, 0},
-                        {Key::D, 1, 0},     {Key::Up, 0, 1},   {Key::Down, 0, -1},
-                        {Key::Left, -1, 0}, {Key::Right, 1, 0}};
+  const Case cases[] = {{Key::W, 0, 1},  {Key::S, 0, -1},    {Key::A, -1, 0},    {Key::D, 1, 0},
+                        {Key::Up, 0, 1}, {Key::Down, 0, -1}, {Key::Left, -1, 0}, {Key::Right, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(keyName(c.key));
     reset();
@@ -64,8 +63,8 @@ TEST_F(AxesTest, MovementKeysPushTheirAxisTheirWay) {
 }
 
 TEST_F(AxesTest, StickAndKeysTakeTheStrongerDeflection) {
-  frame({InputEvent::padAxisMotion(PadAxis::LeftX, -0.575f),
-         InputEvent::padAxisMotion(PadAxis::LeftY, 0.0f), InputEvent::keyDown(Key::D)});
+  frame({InputEvent::padAxisMotion(PadAxis::LeftX, -0.575f), InputEvent::padAxisMotion(PadAxis::LeftY, 0.0f),
+         InputEvent::keyDown(Key::D)});
   // Key has ramped to 0.05 only; the stick's 0.5 (past its 0.15 dead zone) wins.
   EXPECT_NEAR(ax(InputAxis::Horizontal), -0.5f, 1e-5f);
   frames(30);

@@ -18,10 +18,8 @@ const Binding kBindings[] = {
     {"Space", InputEvent::keyDown(Key::Space), InputEvent::keyUp(Key::Space), InputButton::Jump},
     {"C", InputEvent::keyDown(Key::C), InputEvent::keyUp(Key::C), InputButton::Crouch},
     {"Z", InputEvent::keyDown(Key::Z), InputEvent::keyUp(Key::Z), InputButton::Prone},
-    {"LShift", InputEvent::keyDown(Key::LeftShift), InputEvent::keyUp(Key::LeftShift),
-     InputButton::Sprint},
-    {"RShift", InputEvent::keyDown(Key::RightShift), InputEvent::keyUp(Key::RightShift),
-     InputButton::Sprint},
+    {"LShift", InputEvent::keyDown(Key::LeftShift), InputEvent::keyUp(Key::LeftShift), InputButton::Sprint},
+    {"RShift", InputEvent::keyDown(Key::RightShift), InputEvent::keyUp(Key::RightShift), InputButton::Sprint},
     {"Q", InputEvent::keyDown(Key::Q), InputEvent::keyUp(Key::Q), InputButton::LeanLeft},
     {"E", InputEvent::keyDown(Key::E), InputEvent::keyUp(Key::E), InputButton::LeanRight},
     {"F", InputEvent::keyDown(Key::F), InputEvent::keyUp(Key::F), InputButton::Use},
@@ -32,16 +30,14 @@ const Binding kBindings[] = {
     {"9", InputEvent::keyDown(Key::Num9), InputEvent::keyUp(Key::Num9), InputButton::Weapon9},
     {"mouse left", InputEvent::mouseDown(MouseButton::Left), InputEvent::mouseUp(MouseButton::Left),
      InputButton::Fire},
-    {"mouse right", InputEvent::mouseDown(MouseButton::Right),
-     InputEvent::mouseUp(MouseButton::Right), InputButton::Aim},
-    {"pad A", InputEvent::padDown(PadButton::South), InputEvent::padUp(PadButton::South),
-     InputButton::Jump},
-    {"pad X", InputEvent::padDown(PadButton::West), InputEvent::padUp(PadButton::West),
-     InputButton::Reload},
+    {"mouse right", InputEvent::mouseDown(MouseButton::Right), InputEvent::mouseUp(MouseButton::Right),
+     InputButton::Aim},
+    {"pad A", InputEvent::padDown(PadButton::South), InputEvent::padUp(PadButton::South), InputButton::Jump},
+    {"pad X", InputEvent::padDown(PadButton::West), InputEvent::padUp(PadButton::West), InputButton::Reload},
     {"pad Y", InputEvent::padDown(PadButton::North), InputEvent::padUp(PadButton::North),
      InputButton::WeaponNext},
-    {"pad LB", InputEvent::padDown(PadButton::LeftShoulder),
-     InputEvent::padUp(PadButton::LeftShoulder), InputButton::Grenade},
+    {"pad LB", InputEvent::padDown(PadButton::LeftShoulder), InputEvent::padUp(PadButton::LeftShoulder),
+     InputButton::Grenade},
     {"pad start", InputEvent::padDown(PadButton::Start), InputEvent::padUp(PadButton::Start),
      InputButton::Pause},
     {"pad R3", InputEvent::padDown(PadButton::RightStick), InputEvent::padUp(PadButton::RightStick),
@@ -153,8 +149,7 @@ TEST_F(ButtonTest, FocusLossReleasesEverythingAtOnce) {
 
   frame({InputEvent::focusLost()});
   EXPECT_FALSE(in.focused());
-  for (InputButton b :
-       {InputButton::Sprint, InputButton::Fire, InputButton::Jump, InputButton::Aim})
+  for (InputButton b : {InputButton::Sprint, InputButton::Fire, InputButton::Jump, InputButton::Aim})
     EXPECT_EQ(in.button(b), released()) << buttonName(b);
   EXPECT_EQ(ax(InputAxis::Horizontal), 0.0f);
   EXPECT_EQ(ax(InputAxis::Vertical), 0.0f);

@@ -92,8 +92,7 @@ TEST_F(TouchListTest, SmallIdsAreTheLowestFreeAndStayWithTheirFinger) {
 }
 
 TEST_F(TouchListTest, UnknownFingersAndAnEleventhFingerAreIgnored) {
-  frame({InputEvent::fingerMove(4, {1, 1}), InputEvent::fingerUp(4, {1, 1}),
-         InputEvent::fingerCancel(4)});
+  frame({InputEvent::fingerMove(4, {1, 1}), InputEvent::fingerUp(4, {1, 1}), InputEvent::fingerCancel(4)});
   EXPECT_EQ(in.touchCount(), 0);
   for (int i = 0; i < TouchList::kMaxTouches + 1; ++i)
     in.push(InputEvent::fingerDown(100 + i, {static_cast<float>(i), 0}));

@@ -49,7 +49,9 @@ struct CountingHooks : DamageHooks {
     calls.push_back("player hit " + b.gameObject().name + (h.head ? " head" : "") +
                     (h.killed ? " killed" : "") + (h.explosion ? " blast" : ""));
   }
-  int count(const std::string& c) const { return static_cast<int>(std::count(calls.begin(), calls.end(), c)); }
+  int count(const std::string& c) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), c));
+  }
 };
 
 struct CountingShots : ShotHooks {
@@ -66,7 +68,8 @@ class KitTest : public ::testing::Test {
 
   // Runs `configure` on a fresh object before it goes live (colliders take their shape then).
   template <class F>
-  GameObject& make(const std::string& name, Vec3 pos, F configure, GameObject* parent = nullptr, int layer = 0) {
+  GameObject& make(const std::string& name, Vec3 pos, F configure, GameObject* parent = nullptr,
+                   int layer = 0) {
     GameObject& g = e.createObject(name, parent);
     g.setActive(false);
     g.layer = layer;
@@ -78,14 +81,18 @@ class KitTest : public ::testing::Test {
 
   // The player stands at `pos` looking along +z from an eye 0.8 m up.
   PlayerVitals& player(Vec3 pos = {0, 1, 0}) {
-    GameObject& p = make("Player", pos, [](GameObject& g) {
-      g.tag = "Player";
-      g.addComponent<CapsuleCollider>()->kinematic = true;
-      g.addComponent<InputState>()->manualInput = true;
-      g.addComponent<PlayerWalker>();
-      g.addComponent<PlayerVitals>();
-    }, nullptr, 11);
-    GameObject& eye = make("Eye", pos + Vec3{0, 0.8f, 0}, [](GameObject&) {}, &p);
+    GameObject& p = make(
+        "Player", pos,
+        [](GameObject& g) {
+          g.tag = "Player";
+          g.addComponent<CapsuleCollider>()->kinematic = true;
+          g.addComponent<InputState>()->manualInput = true;
+          g.addComponent<PlayerWalker>();
+          g.addComponent<PlayerVitals>();
+        },
+        nullptr, 11);
+    GameObject& eye = make(
+        "Eye", pos + Vec3{0, 0.8f, 0}, [](GameObject&) {}, &p);
     auto* v = p.getComponent<PlayerVitals>();
     v->cameraObj = &eye;
     return *v;
@@ -97,22 +104,28 @@ class KitTest : public ::testing::Test {
       g.addComponent<TestAgent>()->factionNum = 2;
       g.addComponent<BodyDamage>()->hitPoints = hp;
     });
-    make("Torso", pos + Vec3{0, 1, 0}, [](GameObject& g) {
-      g.tag = "Flesh";
-      auto* c = g.addComponent<BoxCollider>();
-      c->size = {0.6f, 0.8f, 0.4f};
-      c->kinematic = true;
-      g.addComponent<HitZone>();
-    }, &z, 13);
-    make("Head", pos + Vec3{0, 1.7f, 0}, [headMultiplier](GameObject& g) {
-      g.tag = "Flesh";
-      auto* c = g.addComponent<BoxCollider>();
-      c->size = {0.3f, 0.3f, 0.3f};
-      c->kinematic = true;
-      auto* h = g.addComponent<HitZone>();
-      h->damageMultiplier = headMultiplier;
-      h->headShot = "headshot";
-    }, &z, 13);
+    make(
+        "Torso", pos + Vec3{0, 1, 0},
+        [](GameObject& g) {
+          g.tag = "Flesh";
+          auto* c = g.addComponent<BoxCollider>();
+          c->size = {0.6f, 0.8f, 0.4f};
+          c->kinematic = true;
+          g.addComponent<HitZone>();
+        },
+        &z, 13);
+    make(
+        "Head", pos + Vec3{0, 1.7f, 0},
+        [headMultiplier](GameObject& g) {
+          g.tag = "Flesh";
+          auto* c = g.addComponent<BoxCollider>();
+          c->size = {0.3f, 0.3f, 0.3f};
+          c->kinematic = true;
+          auto* h = g.addComponent<HitZone>();
+          h->damageMultiplier = headMultiplier;
+          h->headShot = "headshot";
+        },
+        &z, 13);
     return *z.getComponent<TestAgent>();
   }
 

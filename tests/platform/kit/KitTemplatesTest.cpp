@@ -20,8 +20,9 @@ class KitTemplatesTest : public ::testing::Test {
 };
 
 TEST_F(KitTemplatesTest, EveryKitTemplateLoads) {
-  for (const char* name : {"Zombie", "ZombieBoss", "ZombieBossBrute", "CrawlingZombie", "Player", "Pistol", "Smg",
-                           "Rifle", "Shotgun", "Sniper", "MachineGun", "Grenade", "GrenadeProjectile"}) {
+  for (const char* name :
+       {"Zombie", "ZombieBoss", "ZombieBossBrute", "CrawlingZombie", "Player", "Pistol", "Smg", "Rifle",
+        "Shotgun", "Sniper", "MachineGun", "Grenade", "GrenadeProjectile"}) {
     std::string err;
     EXPECT_NE(e.templateObject(name, &err), nullptr) << name << ": " << err;
   }
@@ -51,8 +52,10 @@ TEST_F(KitTemplatesTest, TheZombieIsABoxRigWithAZonePerPartAndAHeadThatScores) {
   auto hit = Physics::Raycast(e, {0, 1.62f, 0}, {0, 0, 1}, 50);
   ASSERT_TRUE(hit);
   ASSERT_EQ(hit->gameObject()->name, "Head");
-  hit->gameObject()->getComponent<HitZone>()->ApplyDamage(100, {0, 0, 1}, {0, 1.62f, 0}, &v->gameObject(), true, false);
-  EXPECT_EQ(hooks->calls, (std::vector<std::string>{"hit Zombie", "killed Zombie", "ragdoll Zombie", "headshot Head"}));
+  hit->gameObject()->getComponent<HitZone>()->ApplyDamage(100, {0, 0, 1}, {0, 1.62f, 0}, &v->gameObject(),
+                                                          true, false);
+  EXPECT_EQ(hooks->calls,
+            (std::vector<std::string>{"hit Zombie", "killed Zombie", "ragdoll Zombie", "headshot Head"}));
 }
 
 TEST_F(KitTemplatesTest, BossesAreLargerAndTougher) {
@@ -66,8 +69,9 @@ TEST_F(KitTemplatesTest, BossesAreLargerAndTougher) {
 TEST_F(KitTemplatesTest, ThePlayerCarriesTheKitAndNineteenWeaponSlots) {
   GameObject* p = e.instantiateTemplate("Player");
   ASSERT_NE(p, nullptr);
-  for (bool present : {p->getComponent<PlayerVitals>() != nullptr, p->getComponent<PlayerWalker>() != nullptr,
-                       p->getComponent<InputState>() != nullptr, p->getComponent<CapsuleCollider>() != nullptr})
+  for (bool present :
+       {p->getComponent<PlayerVitals>() != nullptr, p->getComponent<PlayerWalker>() != nullptr,
+        p->getComponent<InputState>() != nullptr, p->getComponent<CapsuleCollider>() != nullptr})
     EXPECT_TRUE(present);
   auto* v = p->getComponent<PlayerVitals>();
   ASSERT_TRUE(v->weaponObj);

@@ -13,8 +13,10 @@ TEST_F(NpcComponentsTest, ASpawnPointMarksItsAgentBeforeItWakesThenStartsAndOrde
   TestAgent& prefab = zombie("Prefab", {50, 0, 50});
   prefab.gameObject().setActive(false);
   GameObject& route = make("Route", {}, [](GameObject& g) { g.addComponent<WaypointRoute>(); });
-  route.getComponent<WaypointRoute>()->wayPoints = {&make("W0", {1, 0, 0}, [](GameObject&) {}, &route),
-                                                     &make("W1", {2, 0, 5}, [](GameObject&) {}, &route)};
+  route.getComponent<WaypointRoute>()->wayPoints = {&make(
+                                                        "W0", {1, 0, 0}, [](GameObject&) {}, &route),
+                                                    &make(
+                                                        "W1", {2, 0, 5}, [](GameObject&) {}, &route)};
   GameObject& sp = make("Spawn", {0, 0, 0}, [](GameObject& g) { g.addComponent<NpcSpawnPoint>(); });
   auto* s = sp.getComponent<NpcSpawnPoint>();
   s->NPCPrefab = &prefab.gameObject();
@@ -35,7 +37,8 @@ TEST_F(NpcComponentsTest, ASpawnPointMarksItsAgentBeforeItWakesThenStartsAndOrde
   EXPECT_TRUE(o->activeInHierarchy());
   EXPECT_EQ(s->SpawnNpc(), nullptr);  // the limit of one live agent
   // Its death takes it off the spawn point's list.
-  o->transform().find("Torso")->gameObject().getComponent<HitZone>()->ApplyDamage(500, {}, {}, nullptr, false, false);
+  o->transform().find("Torso")->gameObject().getComponent<HitZone>()->ApplyDamage(500, {}, {}, nullptr, false,
+                                                                                  false);
   EXPECT_TRUE(s->NPCs.empty());
   EXPECT_FALSE(a->enabled());
 }
@@ -43,7 +46,8 @@ TEST_F(NpcComponentsTest, ASpawnPointMarksItsAgentBeforeItWakesThenStartsAndOrde
 TEST_F(NpcComponentsTest, AHuntingSpawnPointSendsItsAgentAtThePlayer) {
   PlayerVitals& p = player({7, 1, 3});
   TestAgent& prefab = zombie("Prefab", {50, 0, 50});
-  GameObject& sp = make("Spawn", {}, [](GameObject& g) { g.addComponent<NpcSpawnPoint>()->huntPlayer = true; });
+  GameObject& sp =
+      make("Spawn", {}, [](GameObject& g) { g.addComponent<NpcSpawnPoint>()->huntPlayer = true; });
   auto* s = sp.getComponent<NpcSpawnPoint>();
   s->NPCPrefab = &prefab.gameObject();
   auto* a = s->SpawnNpc()->getComponent<TestAgent>();

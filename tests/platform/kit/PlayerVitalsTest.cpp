@@ -27,9 +27,9 @@ TEST_F(PlayerVitalsTest, DeathAtJustUnderOneHitPointAndHpUnderZeroKept) {
     bool dies;
     float after;
   } cases[] = {
-      {10, 9, false, false, 1},       // exactly 1 left: alive
-      {10, 9.5f, false, true, 0},     // 0.5 left: dead, shown as 0
-      {10, 30, true, true, -20},      // kept below zero when asked
+      {10, 9, false, false, 1},    // exactly 1 left: alive
+      {10, 9.5f, false, true, 0},  // 0.5 left: dead, shown as 0
+      {10, 30, true, true, -20},   // kept below zero when asked
   };
   for (const Case& c : cases) {
     hooks->calls.clear();
@@ -124,7 +124,7 @@ TEST_F(UseActionTest, UsingTheGroundSendsTheFollowersThere) {
 TEST_F(UseActionTest, FindClosestTargetPrefersTheNearerOfPlayerAndHostileAgent) {
   PlayerVitals& p = player({0, 1, 0});
   TestAgent& asker = zombie("Asker", {10, 0, 0});
-  TestAgent& ally = zombie("Ally", {12, 0, 0});     // same faction: never a target
+  TestAgent& ally = zombie("Ally", {12, 0, 0});    // same faction: never a target
   TestAgent& other = zombie("Other", {25, 0, 0});  // 15 m from the asker; the player ~10 m
   other.factionNum = 3;
   for (TestAgent* a : {&asker, &ally, &other}) roster->Register(*a);

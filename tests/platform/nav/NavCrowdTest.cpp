@@ -67,14 +67,11 @@ TEST_F(NavCrowdTest, AgentWalksAroundTheBlockToItsGoal) {
   for (int i = 1; i <= 60 * 10 && arrivedAt < 0; ++i) {
     crowd_.update(kStep);
     const Vec3 p = agent.position();
-    ASSERT_FALSE(inFootprint(p, params.radius * 0.5f))
-        << "step " << i << " at " << p.x << ", " << p.z;
-    if (std::abs(p.z) <= kObstacleMax.z)
-      closestToBlock = std::min(closestToBlock, std::abs(p.x) - 1);
+    ASSERT_FALSE(inFootprint(p, params.radius * 0.5f)) << "step " << i << " at " << p.x << ", " << p.z;
+    if (std::abs(p.z) <= kObstacleMax.z) closestToBlock = std::min(closestToBlock, std::abs(p.x) - 1);
     if (!agent.hasPath()) arrivedAt = i;
   }
-  ASSERT_GT(arrivedAt, 0) << "not there after 10 s, at " << agent.position().x << ", "
-                          << agent.position().z;
+  ASSERT_GT(arrivedAt, 0) << "not there after 10 s, at " << agent.position().x << ", " << agent.position().z;
   EXPECT_LT(flatDistance(agent.position(), kGoal), 0.2f);
   // About 15.5 m at 3.5 m/s: 4.4 s plus easing in at the end.
   EXPECT_GT(arrivedAt, 4 * 60);
@@ -259,8 +256,10 @@ TEST(NavCrowdChase, AChaserAskingEveryFrameKeepsItsPathAndFindsTheLongWayRound) 
   for (int i = 0; i < 5; ++i) {
     const float z = -12.0f + 6.0f * static_cast<float>(i);
     // Gaps at alternate ends.
-    if (i % 2 == 0) g.addBox({-8, 0, z}, {5, 2, z + 0.5f});
-    else g.addBox({-5, 0, z}, {8, 2, z + 0.5f});
+    if (i % 2 == 0)
+      g.addBox({-8, 0, z}, {5, 2, z + 0.5f});
+    else
+      g.addBox({-5, 0, z}, {8, 2, z + 0.5f});
   }
   NavBakeResult baked = NavMeshBuilder().bake(g);
   ASSERT_TRUE(baked.ok) << baked.message;
@@ -311,8 +310,8 @@ TEST_F(NavCrowdTest, TimeThatDoesNotAdvanceMovesNothing) {
   ASSERT_TRUE(agent.setDestination(kLaneEnd));
   steps(10);
   const Vec3 at = agent.position();
-  for (float dt : {0.0f, -kStep, std::numeric_limits<float>::quiet_NaN(),
-                   std::numeric_limits<float>::infinity()})
+  for (float dt :
+       {0.0f, -kStep, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
     crowd_.update(dt);
   EXPECT_EQ(agent.position(), at);
 }

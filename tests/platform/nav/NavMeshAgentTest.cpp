@@ -1,7 +1,7 @@
 // The navigation-agent component and the scene bake, through the engine: a room of box colliders
 // (the shared test room), agents on objects, frames stepped.
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -18,7 +18,8 @@ using namespace navtest;
 
 // ctest runs each test as a process of its own, side by side: one folder per process.
 std::filesystem::path freshCacheDir(const char* name) {
-  auto d = std::filesystem::path(QL_BINARY_DIR) / "test-nav-agent" / (std::string(name) + "-" + std::to_string(getpid()));
+  auto d = std::filesystem::path(QL_BINARY_DIR) / "test-nav-agent" /
+           (std::string(name) + "-" + std::to_string(getpid()));
   std::error_code ec;
   std::filesystem::remove_all(d, ec);
   return d;

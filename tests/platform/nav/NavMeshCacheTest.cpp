@@ -83,8 +83,7 @@ TEST_F(NavMeshCacheTest, DamagedFileIsLoggedOnceRebakedAndRewritten) {
   ASSERT_TRUE(build().ok);
   const fs::path file = cacheFile();
   std::vector<char> good(fs::file_size(file));
-  std::ifstream(file, std::ios::binary)
-      .read(good.data(), static_cast<std::streamsize>(good.size()));
+  std::ifstream(file, std::ios::binary).read(good.data(), static_cast<std::streamsize>(good.size()));
 
   for (const Case& c : cases) {
     std::vector<char> bytes = good;

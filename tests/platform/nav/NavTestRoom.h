@@ -30,8 +30,8 @@ inline NavGeometry roomWithObstacle(Vec3 obstacleOffset = {}) {
 
 // Inside the block's footprint grown by `margin` on every side.
 inline bool inFootprint(Vec3 p, float margin) {
-  return p.x > kObstacleMin.x - margin && p.x < kObstacleMax.x + margin &&
-         p.z > kObstacleMin.z - margin && p.z < kObstacleMax.z + margin;
+  return p.x > kObstacleMin.x - margin && p.x < kObstacleMax.x + margin && p.z > kObstacleMin.z - margin &&
+         p.z < kObstacleMax.z + margin;
 }
 
 inline float flatDistance(Vec3 a, Vec3 b) {

@@ -69,7 +69,8 @@ TEST_F(ColliderTest, RayMeetsTheWallBeforeTheZombieBehindIt) {
 
 TEST_F(ColliderTest, AllHitsComeNearestFirstAlongARowOfBoxes) {
   // Created far to near, so creation order and distance order disagree.
-  for (int i = 9; i >= 0; --i) add("Box" + std::to_string(i), {0, 0, 2.0f + 3.0f * i}, 0, [](BoxCollider& c) { c.size = {1, 1, 0.5f}; });
+  for (int i = 9; i >= 0; --i)
+    add("Box" + std::to_string(i), {0, 0, 2.0f + 3.0f * i}, 0, [](BoxCollider& c) { c.size = {1, 1, 0.5f}; });
   auto all = Physics::RaycastAll(e, {0, 0, 0}, {0, 0, 1}, 100);
   ASSERT_EQ(all.size(), 10u);
   for (size_t i = 0; i < all.size(); ++i) {
@@ -159,7 +160,9 @@ TEST_F(ColliderTest, ScaleAndCentreShapeTheBody) {
 }
 
 TEST_F(ColliderTest, LineAndSphereCasts) {
-  add("Pillar", {1.2f, 0, 5}, 0, [](BoxCollider& c) { c.size = {1, 4, 1}; });  // its near edge 0.7 m right of the line
+  add("Pillar", {1.2f, 0, 5}, 0, [](BoxCollider& c) {
+    c.size = {1, 4, 1};
+  });  // its near edge 0.7 m right of the line
   EXPECT_FALSE(Physics::Linecast(e, {0, 0, 0}, {0, 0, 10}));
   EXPECT_FALSE(Physics::SphereCast(e, {0, 0, 0}, 0.5f, {0, 0, 1}, 10));
   auto wide = Physics::SphereCast(e, {0, 0, 0}, 0.8f, {0, 0, 1}, 10);

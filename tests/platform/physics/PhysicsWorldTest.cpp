@@ -1,10 +1,10 @@
-#include "platform/physics/PhysicsWorld.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
 
 namespace ql {
 namespace {
@@ -20,8 +20,7 @@ class PhysicsWorldTest : public ::testing::Test {
     world.setMessageHandler([this](std::string_view m) { messages.emplace_back(m); });
   }
 
-  BodyHandle box(uint64_t user, Vec3 pos, Vec3 half, BodyKind kind = BodyKind::Static,
-                 int layer = 0) {
+  BodyHandle box(uint64_t user, Vec3 pos, Vec3 half, BodyKind kind = BodyKind::Static, int layer = 0) {
     return add(user, kind, PhysicsShape::box(half), pos, layer);
   }
   BodyHandle capsule(uint64_t user, Vec3 pos, BodyKind kind = BodyKind::Kinematic, int layer = 0) {
@@ -40,10 +39,9 @@ class PhysicsWorldTest : public ::testing::Test {
   }
   // A 100 m square floor as two triangles, top at y = 0.
   BodyHandle floorMesh(uint64_t user) {
-    return add(user, BodyKind::Static,
-               PhysicsShape::mesh({{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}},
-                                  {0, 2, 1, 0, 3, 2}),
-               {});
+    return add(
+        user, BodyKind::Static,
+        PhysicsShape::mesh({{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}}, {0, 2, 1, 0, 3, 2}), {});
   }
 
   std::vector<uint64_t> usersOf(const std::vector<PhysicsHit>& hits) {
@@ -94,33 +92,112 @@ TEST_F(PhysicsWorldTest, RaysMeetTurnedBoxesSpheresAndCapsulesAtTheirSurfaces) {
   const float r2 = std::sqrt(2.0f);
   const std::vector<Case> cases = {
       // A 2 m cube turned 45 degrees about y: its edge points at the ray.
-      {"turned box, edge on", PhysicsShape::box({1, 1, 1}), Quat::euler(0, 45, 0), {0, 0, -5}, {0, 0, 1},
-       true, 5 - r2, {}},  // either face's normal
-      {"turned box, face on", PhysicsShape::box({1, 1, 1}), Quat::euler(0, 45, 0), {-5, 0, -5}, {1, 0, 1},
-       true, 5 * r2 - 1, {-1 / r2, 0, -1 / r2}},
-      {"box, passing above", PhysicsShape::box({1, 1, 1}), Quat::identity(), {0, 1.01f, -5}, {0, 0, 1},
-       false, 0, {}},
-      {"box, starting inside", PhysicsShape::box({1, 1, 1}), Quat::identity(), {0, 0, 0.5f}, {0, 0, 1},
-       false, 0, {}},
-      {"box, ray too short", PhysicsShape::box({1, 1, 1}), Quat::identity(), {0, 0, -5}, {0, 0, 1},
-       false, 0, {}, 3.9f},
-      {"sphere, off centre", PhysicsShape::sphere(1), Quat::identity(), {0.6f, 0, -5}, {0, 0, 1}, true, 4.2f,
+      {"turned box, edge on",
+       PhysicsShape::box({1, 1, 1}),
+       Quat::euler(0, 45, 0),
+       {0, 0, -5},
+       {0, 0, 1},
+       true,
+       5 - r2,
+       {}},  // either face's normal
+      {"turned box, face on",
+       PhysicsShape::box({1, 1, 1}),
+       Quat::euler(0, 45, 0),
+       {-5, 0, -5},
+       {1, 0, 1},
+       true,
+       5 * r2 - 1,
+       {-1 / r2, 0, -1 / r2}},
+      {"box, passing above",
+       PhysicsShape::box({1, 1, 1}),
+       Quat::identity(),
+       {0, 1.01f, -5},
+       {0, 0, 1},
+       false,
+       0,
+       {}},
+      {"box, starting inside",
+       PhysicsShape::box({1, 1, 1}),
+       Quat::identity(),
+       {0, 0, 0.5f},
+       {0, 0, 1},
+       false,
+       0,
+       {}},
+      {"box, ray too short",
+       PhysicsShape::box({1, 1, 1}),
+       Quat::identity(),
+       {0, 0, -5},
+       {0, 0, 1},
+       false,
+       0,
+       {},
+       3.9f},
+      {"sphere, off centre",
+       PhysicsShape::sphere(1),
+       Quat::identity(),
+       {0.6f, 0, -5},
+       {0, 0, 1},
+       true,
+       4.2f,
        {0.6f, 0, -0.8f}},
-      {"sphere, starting inside", PhysicsShape::sphere(1), Quat::identity(), {0, 0.5f, 0}, {0, 0, 1}, false, 0,
+      {"sphere, starting inside",
+       PhysicsShape::sphere(1),
+       Quat::identity(),
+       {0, 0.5f, 0},
+       {0, 0, 1},
+       false,
+       0,
        {}},
       // Capsule radius 0.5, 2 m tall: side, end cap from above and below, lying down, missed.
-      {"capsule, side", PhysicsShape::capsule(0.5f, 2), Quat::identity(), {-5, 0.3f, 0}, {1, 0, 0},
-       true, 4.5f, {-1, 0, 0}},
-      {"capsule, from above", PhysicsShape::capsule(0.5f, 2), Quat::identity(), {0, 5, 0}, {0, -1, 0},
-       true, 4, {0, 1, 0}},
-      {"capsule, from below off axis", PhysicsShape::capsule(0.5f, 2), Quat::identity(), {0.3f, -5, 0},
-       {0, 1, 0}, true, 4.5f - 0.4f, {0.6f, -0.8f, 0}},
-      {"capsule, lying down", PhysicsShape::capsule(0.5f, 2), Quat::euler(0, 0, 90), {5, 0, 0}, {-1, 0, 0},
-       true, 4, {1, 0, 0}},
-      {"capsule, missing beside it", PhysicsShape::capsule(0.5f, 2), Quat::identity(), {-5, 0, 0.51f},
-       {1, 0, 0}, false, 0, {}},
-      {"capsule, starting inside", PhysicsShape::capsule(0.5f, 2), Quat::identity(), {0, 0.8f, 0}, {1, 0, 0},
-       false, 0, {}},
+      {"capsule, side",
+       PhysicsShape::capsule(0.5f, 2),
+       Quat::identity(),
+       {-5, 0.3f, 0},
+       {1, 0, 0},
+       true,
+       4.5f,
+       {-1, 0, 0}},
+      {"capsule, from above",
+       PhysicsShape::capsule(0.5f, 2),
+       Quat::identity(),
+       {0, 5, 0},
+       {0, -1, 0},
+       true,
+       4,
+       {0, 1, 0}},
+      {"capsule, from below off axis",
+       PhysicsShape::capsule(0.5f, 2),
+       Quat::identity(),
+       {0.3f, -5, 0},
+       {0, 1, 0},
+       true,
+       4.5f - 0.4f,
+       {0.6f, -0.8f, 0}},
+      {"capsule, lying down",
+       PhysicsShape::capsule(0.5f, 2),
+       Quat::euler(0, 0, 90),
+       {5, 0, 0},
+       {-1, 0, 0},
+       true,
+       4,
+       {1, 0, 0}},
+      {"capsule, missing beside it",
+       PhysicsShape::capsule(0.5f, 2),
+       Quat::identity(),
+       {-5, 0, 0.51f},
+       {1, 0, 0},
+       false,
+       0,
+       {}},
+      {"capsule, starting inside",
+       PhysicsShape::capsule(0.5f, 2),
+       Quat::identity(),
+       {0, 0.8f, 0},
+       {1, 0, 0},
+       false,
+       0,
+       {}},
   };
   for (const Case& c : cases) {
     PhysicsWorld w;
@@ -179,8 +256,7 @@ TEST_F(PhysicsWorldTest, AllHitsComeBackNearestFirstForEveryLayout) {
 
     auto hits = w.rayCastAll({0, 1, 0}, {0, 0, 1}, 100);
     EXPECT_THAT(usersOf(hits), ElementsAreArray(order)) << layout.name;
-    for (size_t i = 1; i < hits.size(); ++i)
-      EXPECT_LE(hits[i - 1].distance, hits[i].distance) << layout.name;
+    for (size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1].distance, hits[i].distance) << layout.name;
   }
 }
 
@@ -222,8 +298,7 @@ TEST_F(PhysicsWorldTest, LayerMaskChoosesWhatTheRaySees) {
     EXPECT_THAT(usersOf(world.rayCastAll({0, 1, 0}, {0, 0, 1}, 100, f)), ElementsAreArray(c.all))
         << std::hex << c.mask;
     auto nearest = world.rayCast({0, 1, 0}, {0, 0, 1}, 100, f);
-    EXPECT_EQ(nearest ? nearest->userValue : 0, c.all.empty() ? 0 : c.all.front())
-        << std::hex << c.mask;
+    EXPECT_EQ(nearest ? nearest->userValue : 0, c.all.empty() ? 0 : c.all.front()) << std::hex << c.mask;
   }
 }
 
@@ -253,8 +328,7 @@ TEST_F(PhysicsWorldTest, TriggersAreSkippedUnlessTheQueryAsksForThem) {
   with.includeTriggers = true;
   EXPECT_EQ(world.rayCast({0, 1, 0}, {0, 0, 1}, 100)->userValue, kWall);
   EXPECT_EQ(world.rayCast({0, 1, 0}, {0, 0, 1}, 100, with)->userValue, kTrigger);
-  EXPECT_THAT(usersOf(world.rayCastAll({0, 1, 0}, {0, 0, 1}, 100, with)),
-              ElementsAre(kTrigger, kWall));
+  EXPECT_THAT(usersOf(world.rayCastAll({0, 1, 0}, {0, 0, 1}, 100, with)), ElementsAre(kTrigger, kWall));
   EXPECT_EQ(world.sphereCast({0, 1, 0}, 0.2f, {0, 0, 1}, 100)->userValue, kWall);
   EXPECT_EQ(world.sphereCast({0, 1, 0}, 0.2f, {0, 0, 1}, 100, with)->userValue, kTrigger);
 }
@@ -265,8 +339,7 @@ TEST_F(PhysicsWorldTest, QueryCanSkipOneBodyAndDisabledBodiesAreInvisible) {
   world.step(1 / 60.0f);
   QueryFilter skipWall;
   skipWall.ignoreBody = wall;
-  EXPECT_THAT(usersOf(world.rayCastAll({0, 1, 0}, {0, 0, 1}, 100, skipWall)),
-              ElementsAre(kZombie));
+  EXPECT_THAT(usersOf(world.rayCastAll({0, 1, 0}, {0, 0, 1}, 100, skipWall)), ElementsAre(kZombie));
 
   world.setEnabled(zombie, false);
   EXPECT_FALSE(world.rayCast({0, 1, 0}, {0, 0, 1}, 100, skipWall));
@@ -287,7 +360,7 @@ TEST_F(PhysicsWorldTest, LineCastStopsAtItsEndPoint) {
 
 TEST_F(PhysicsWorldTest, SphereCastDistanceIsTheCentreTravel) {
   box(kWall, {0, 1, 5}, {2, 2, 0.5f});  // near face at z = 4.5
-  capsule(kPlayer, {0, 1, -0.2f});       // the caster stands in its own start
+  capsule(kPlayer, {0, 1, -0.2f});      // the caster stands in its own start
   world.step(1 / 60.0f);
   auto hit = world.sphereCast({0, 1, 0}, 0.5f, {0, 0, 1}, 100);
   ASSERT_TRUE(hit);
@@ -348,8 +421,7 @@ TEST_F(PhysicsWorldTest, BroadphaseNeverPairsStaticWithKinematicOrKinematicWithK
 
   // What the filter saves: Bullet's own rules would pair every capsule with the floor and wall.
   PhysicsWorld unfiltered(PhysicsSettings{.filterPairs = false});
-  for (auto [user, kind, shape, pos] :
-       std::vector<std::tuple<uint64_t, BodyKind, PhysicsShape, Vec3>>{
+  for (auto [user, kind, shape, pos] : std::vector<std::tuple<uint64_t, BodyKind, PhysicsShape, Vec3>>{
            {kFar, BodyKind::Static, PhysicsShape::box({5, 1, 0.2f}), {0, 1, 0}},
            {kZombie, BodyKind::Kinematic, PhysicsShape::capsule(0.4f, 1.8f), {0, 0.9f, 0.5f}},
        }) {
@@ -387,13 +459,13 @@ TEST_F(TriggerTest, BodyWalkingThroughAZoneEntersStaysAndExitsOnce) {
   };
   const std::vector<Frame> frames = {
       {0.0f, {}},
-      {3.5f, {}},                      // surface at 3.9: not yet
-      {3.7f, {TriggerPhase::Enter}},   // surface at 4.1: inside
+      {3.5f, {}},                     // surface at 3.9: not yet
+      {3.7f, {TriggerPhase::Enter}},  // surface at 4.1: inside
       {5.0f, {TriggerPhase::Stay}},
-      {6.3f, {TriggerPhase::Stay}},    // back surface at 5.9: still inside
+      {6.3f, {TriggerPhase::Stay}},  // back surface at 5.9: still inside
       {6.5f, {TriggerPhase::Exit}},
       {9.0f, {}},
-      {5.0f, {TriggerPhase::Enter}},   // and back in again
+      {5.0f, {TriggerPhase::Enter}},  // and back in again
   };
   for (const Frame& f : frames) {
     world.setTransform(zombie, {0, 1, f.z}, Quat::identity());
@@ -513,7 +585,7 @@ TEST_F(CapsuleMoveTest, StepsOntoLowLedgesButNotHighOnes) {
     bool climbs;
   };
   const std::vector<Lane> lanes = {
-      {0.2f, 0.2f, true}, {0.2f, 0.05f, true}, {0.29f, 0.08f, true},
+      {0.2f, 0.2f, true},    {0.2f, 0.05f, true}, {0.29f, 0.08f, true},
       {0.35f, 0.08f, false}, {0.5f, 0.2f, false}, {0.5f, 0.03f, false},
   };
   for (size_t i = 0; i < lanes.size(); ++i) {
@@ -584,14 +656,12 @@ TEST_F(PhysicsWorldTest, BadDescriptionsAreRefusedWithOneMessage) {
        desc(BodyKind::Kinematic, PhysicsShape::mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2})),
        "only static"},
       {"index past the vertices",
-       desc(BodyKind::Static, PhysicsShape::mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3})),
-       "index 3"},
-      {"ragged index list",
-       desc(BodyKind::Static, PhysicsShape::mesh({{0, 0, 0}, {1, 0, 0}}, {0, 1})), "multiple of 3"},
+       desc(BodyKind::Static, PhysicsShape::mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3})), "index 3"},
+      {"ragged index list", desc(BodyKind::Static, PhysicsShape::mesh({{0, 0, 0}, {1, 0, 0}}, {0, 1})),
+       "multiple of 3"},
       {"flat box", desc(BodyKind::Static, PhysicsShape::box({1, 0, 1})), "half extents"},
       {"negative sphere", desc(BodyKind::Kinematic, PhysicsShape::sphere(-1)), "radius"},
-      {"capsule without height", desc(BodyKind::Kinematic, PhysicsShape::capsule(0.3f, 0)),
-       "height"},
+      {"capsule without height", desc(BodyKind::Kinematic, PhysicsShape::capsule(0.3f, 0)), "height"},
   };
   for (const Case& c : cases) {
     messages.clear();

@@ -101,8 +101,8 @@ float floatFor(int frame, int k) { return static_cast<float>(frame) + static_cas
 
 TEST(PrefsProcess, KilledWriterLeavesAWholeFrame) {
   TempDir tmp;
-  void* mem = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
-                   MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* mem =
+      mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(mem, MAP_FAILED);
   auto* committed = new (mem) std::atomic<int>(0);
   std::mt19937 rng(20240611);
@@ -141,13 +141,11 @@ TEST(PrefsProcess, KilledWriterLeavesAWholeFrame) {
       sqlite3_close(db);
     }
     std::vector<std::string> log;
-    PrefsStore store(
-        makeSqlitePrefsBackend(tmp.path(), [&](std::string_view l) { log.emplace_back(l); }));
+    PrefsStore store(makeSqlitePrefsBackend(tmp.path(), [&](std::string_view l) { log.emplace_back(l); }));
     EXPECT_TRUE(log.empty()) << (log.empty() ? "" : log.front());
     const int saved = store.getInt("frame");
     // The last frame the writer saw committed, or the one it was committing when it died.
-    EXPECT_TRUE(saved == reported || saved == reported + 1)
-        << "saved " << saved << ", reported " << reported;
+    EXPECT_TRUE(saved == reported || saved == reported + 1) << "saved " << saved << ", reported " << reported;
     EXPECT_GE(saved, frame);
     for (int k = 0; k < kKeys; ++k) {
       ASSERT_EQ(store.getInt(intKey(k), -1), saved == 0 ? -1 : intFor(saved, k)) << k;

@@ -12,17 +12,14 @@ namespace ql {
 namespace {
 
 PrefRow intRow(std::string key, int v) { return PrefRow{std::move(key), {PrefType::Int, v, 0.0f}}; }
-PrefRow floatRow(std::string key, float v) {
-  return PrefRow{std::move(key), {PrefType::Float, 0, v}};
-}
+PrefRow floatRow(std::string key, float v) { return PrefRow{std::move(key), {PrefType::Float, 0, v}}; }
 
 // A store over a memory backend whose commits the test can watch and break.
 struct MemoryStore {
   explicit MemoryStore(std::vector<PrefRow> initial = {}) {
     auto be = std::make_unique<MemoryPrefsBackend>(std::move(initial));
     backend = be.get();
-    store = std::make_unique<PrefsStore>(std::move(be),
-                                         [this](std::string_view l) { log.emplace_back(l); });
+    store = std::make_unique<PrefsStore>(std::move(be), [this](std::string_view l) { log.emplace_back(l); });
   }
   MemoryPrefsBackend* backend = nullptr;
   std::vector<std::string> log;
@@ -59,29 +56,17 @@ TEST(PrefsStore, ReadsTable) {
        PrefType::Float,
        0.5,
        0.5},
-      {"key match is exact, not a prefix",
-       {intRow("13Damage", 80)},
-       "3Damage",
-       PrefType::Int,
-       0,
-       0},
-      {"key match is case-sensitive",
-       {intRow("IsFirstTIme", 1)},
-       "IsFirstTime",
-       PrefType::Int,
-       0,
-       0},
+      {"key match is exact, not a prefix", {intRow("13Damage", 80)}, "3Damage", PrefType::Int, 0, 0},
+      {"key match is case-sensitive", {intRow("IsFirstTIme", 1)}, "IsFirstTime", PrefType::Int, 0, 0},
       {"the empty key is a key", {intRow("", 5)}, "", PrefType::Int, 0, 5},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryStore m(c.stored);
     if (c.readAs == PrefType::Int) {
-      EXPECT_EQ(m.store->getInt(c.key, static_cast<int>(c.defaultValue)),
-                static_cast<int>(c.expected));
+      EXPECT_EQ(m.store->getInt(c.key, static_cast<int>(c.defaultValue)), static_cast<int>(c.expected));
     } else {
-      EXPECT_EQ(m.store->getFloat(c.key, static_cast<float>(c.defaultValue)),
-                static_cast<float>(c.expected));
+      EXPECT_EQ(m.store->getFloat(c.key, static_cast<float>(c.defaultValue)), static_cast<float>(c.expected));
     }
     EXPECT_FALSE(m.store->dirty()) << "loading is not a change";
   }

@@ -124,8 +124,7 @@ TEST(SqlitePrefs, ValuesSurviveReopening) {
   EXPECT_EQ(query(file,
                   "SELECT type || ' ' || typeof(value) || ' ' || value FROM prefs "
                   "WHERE key IN ('TotalCoins', 'Senstivity', 'nan') ORDER BY key"),
-            (std::vector<std::string>{"float real 1.70000004768372", "int integer 1250",
-                                      "float text nan"}));
+            (std::vector<std::string>{"float real 1.70000004768372", "int integer 1250", "float text nan"}));
 }
 
 TEST(SqlitePrefs, DeleteAllAndRetypingSurviveReopening) {
@@ -149,8 +148,7 @@ TEST(SqlitePrefs, DeleteAllAndRetypingSurviveReopening) {
     o.store->deleteAll();
     o.store->commit();
   }
-  EXPECT_EQ(query(tmp.file("prefs.sqlite3"), "SELECT count(*) FROM prefs"),
-            std::vector<std::string>{"0"});
+  EXPECT_EQ(query(tmp.file("prefs.sqlite3"), "SELECT count(*) FROM prefs"), std::vector<std::string>{"0"});
 }
 
 TEST(SqlitePrefs, CreatesMissingFolders) {
@@ -197,8 +195,8 @@ TEST(SqlitePrefs, DamagedOrForeignFileIsKeptAsideAndReplaced) {
          writeBytes(f, bytes);
        },
        nullptr, nullptr, nullptr},
-      {"zero-filled", [](const std::string& f) { writeBytes(f, std::string(8192, '\0')); }, nullptr,
-       nullptr, nullptr},
+      {"zero-filled", [](const std::string& f) { writeBytes(f, std::string(8192, '\0')); }, nullptr, nullptr,
+       nullptr},
       {"truncated half way",
        [](const std::string& f) {
          {
@@ -230,8 +228,8 @@ TEST(SqlitePrefs, DamagedOrForeignFileIsKeptAsideAndReplaced) {
                "INSERT INTO prefs VALUES('TotalCoins', 5);");
        },
        "SELECT score FROM prefs", "5", "TotalCoins"},
-      {"a folder where the file should be", [](const std::string& f) { fs::create_directory(f); },
-       nullptr, nullptr, nullptr},
+      {"a folder where the file should be", [](const std::string& f) { fs::create_directory(f); }, nullptr,
+       nullptr, nullptr},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);

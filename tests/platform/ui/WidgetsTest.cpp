@@ -72,7 +72,8 @@ TEST(Button, SceneFileBindsClicksToHandlersByName) {
   std::string err;
   EXPECT_FALSE(e.loadSceneFromText("ui", R"({"objects":[
     {"name":"Menu","components":[{"type":"Receiver"}]},
-    {"name":"Play","components":[{"type":"Button","onClick":[{"target":"Menu","method":"nosuch"}]}]}]})", &err));
+    {"name":"Play","components":[{"type":"Button","onClick":[{"target":"Menu","method":"nosuch"}]}]}]})",
+                                   &err));
   EXPECT_NE(err.find("nosuch"), std::string::npos);
 }
 
