@@ -689,10 +689,11 @@ Routine AI::RotateTowards(Vec3 position, float rotationSpeed, float turnTimer, b
     } else {
       lastVisibleTargetPosition = position;
     }
-    const Vec3 aim = lastVisibleTargetPosition;
-    const Vec3 me = transform().position();
-    if (aim.x == me.x || aim.z == me.z) break;
-    const Quat goal = Quat::lookRotation(flat(aim - me).normalized());
+    // Only an aim point (almost) straight above or below the agent has no heading to turn to; one
+    // that merely shares its x or z (a player at x = 0) does.
+    const Vec3 toAim = flat(lastVisibleTargetPosition - transform().position());
+    if (toAim.length() < kNoHeading) break;
+    const Quat goal = Quat::lookRotation(toAim.normalized());
     const Quat turned = slerp(transform().rotation(), goal, rotationSpeed * time().deltaTime);
     transform().setRotation(Quat::euler(0, turned.eulerAngles().y, 0));
     co_await nextFrame();

@@ -36,6 +36,7 @@ class AI : public NpcAgent {
   static constexpr int kSearchMask = (1 << 0) | (1 << 10) | (1 << 11) | (1 << 13) | (1 << 20);
   static constexpr float kPassSeconds = 0.3f;
   static constexpr float kSightMemory = 6.0f;
+  static constexpr float kNoHeading = 1e-4f;  // m: closer than this, an aim point has no heading
 
   // ---- links, filled at run time
   Ref<GameObject> myTransform;

@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstStrike,
                          ::testing::Values(StrikeCase{"FarAheadClosesIn", {0, 0, -9}, 0, false},
                                            StrikeCase{"NearButSideways", {0.3f, 0, -1.6f}, 90, false},
                                            StrikeCase{"HunterFarAhead", {0, 0, -9}, 0, true},
-                                           StrikeCase{"HunterSideways", {-1.6f, 0, 0}, 200, true}),
+                                           StrikeCase{"HunterSideways", {-1.6f, 0, 0}, 200, true},
+                                           // Sharing the player's x or z exactly still turns.
+                                           StrikeCase{"SidewaysOnThePlayersX", {0, 0, -1.6f}, 90, false},
+                                           StrikeCase{"SidewaysOnThePlayersZ", {-1.6f, 0, 0}, 180, false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Engagement, TheAgentHoldsStillThroughWindUpAndRecovery) {
