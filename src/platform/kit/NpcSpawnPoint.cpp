@@ -55,17 +55,11 @@ GameObject* NpcSpawnPoint::SpawnNpc() {
   if (!a) return o;
   NPCs.emplace_back(a);
   a->SpawnNPC();
-  Vec3 goal;
-  bool haveGoal = false;
-  if (huntPlayer) {
-    if (PlayerVitals* v = PlayerVitals::instance.get()) {
-      goal = v->transform().position();
-      haveGoal = true;
-    }
-  } else if (WaypointRoute* r = waypointGroup.get()) {
-    haveGoal = r->position(firstWaypoint, goal);
-  }
-  if (haveGoal) a->GoToPosition(goal, true);
+  // A hunter is sent at the player at once. An agent with a route already runs to its first
+  // waypoint (SpawnNPC) and walks the route from there; an ordered move on top would make the
+  // patrol stand guard wherever that move ended.
+  if (huntPlayer)
+    if (PlayerVitals* v = PlayerVitals::instance.get()) a->GoToPosition(v->transform().position(), true);
   return o;
 }
 

@@ -124,14 +124,24 @@ TEST_F(Patrolling, AMissingFirstWaypointGuardsHome) {
   }
 }
 
-TEST_F(Patrolling, ASpawnedAgentRunsToItsFirstWaypointAndWalksAfterwards) {
-  WaypointRoute& r = w.route({{0, 0, 10}, {10, 0, -10}});
+struct SpawnedCase {
+  int firstWaypoint;       // 1-based, as the spawn point's setting
+  std::vector<int> order;  // list indices walked to
+};
+
+class SpawnedPatrol : public Patrolling, public ::testing::WithParamInterface<SpawnedCase> {};
+
+// A spawn point's agent runs to the route's waypoint number `firstWaypoint` and walks the route
+// on from there; it never stops to stand guard on the way.
+TEST_P(SpawnedPatrol, RunsToItsFirstWaypointThenWalksTheRoute) {
+  const SpawnedCase& c = GetParam();
+  WaypointRoute& r = line(3);
   GameObject& templates = w.make("Templates", {}, [](GameObject&) {});
   templates.setActive(false);
   w.agent(
       "Zombie", {},
       [](AI& ai) {
-        ai.walkSpeed = 1.5f;
+        ai.walkSpeed = 2.5f;
         ai.runSpeed = 5;
       },
       0, &templates);
@@ -139,7 +149,7 @@ TEST_F(Patrolling, ASpawnedAgentRunsToItsFirstWaypointAndWalksAfterwards) {
     auto* sp = g.addComponent<NpcSpawnPoint>();
     sp->NPCPrefab = &templates.transform().child(0)->gameObject();
     sp->waypointGroup = &r;
-    sp->firstWaypoint = 2;  // the last one
+    sp->firstWaypoint = c.firstWaypoint;
   });
   GameObject* z = point.getComponent<NpcSpawnPoint>()->SpawnNpc();
   ASSERT_NE(z, nullptr);
@@ -148,12 +158,19 @@ TEST_F(Patrolling, ASpawnedAgentRunsToItsFirstWaypointAndWalksAfterwards) {
   EXPECT_FALSE(a.walkOnPatrol);
   e.stepSeconds(1);
   EXPECT_FLOAT_EQ(a.agent->speed, 5) << "running there";
-  EXPECT_EQ(a.curWayPoint.get(), r.wayPoints[1].get());
-  ASSERT_TRUE(w.stepUntil([&] { return a.curWayPoint.get() == r.wayPoints[0].get(); }, 8));
+  EXPECT_EQ(a.curWayPoint.get(), r.wayPoints[static_cast<size_t>(c.firstWaypoint - 1)].get());
+  const std::vector<int> order = walk(a, 16);
+  ASSERT_GE(order.size(), c.order.size()) << "stopped patrolling";
+  EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + static_cast<long>(c.order.size())), c.order);
   EXPECT_TRUE(a.walkOnPatrol);
-  e.stepSeconds(0.4);
-  EXPECT_FLOAT_EQ(a.agent->speed, 1.5f) << "walking on";
+  EXPECT_FALSE(a.orderedMove);
+  EXPECT_FLOAT_EQ(a.agent->speed, 2.5f) << "walking on";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpawnedPatrol,
+                         ::testing::Values(SpawnedCase{1, {0, 1, 2}}, SpawnedCase{2, {1, 2, 1}},
+                                           SpawnedCase{3, {2, 1, 0}}),
+                         [](const auto& i) { return "First" + std::to_string(i.param.firstWaypoint); });
 
 }  // namespace
 }  // namespace ql

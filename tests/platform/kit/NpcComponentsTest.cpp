@@ -9,7 +9,7 @@ namespace {
 
 using NpcComponentsTest = KitTest;
 
-TEST_F(NpcComponentsTest, ASpawnPointMarksItsAgentBeforeItWakesThenStartsAndOrdersIt) {
+TEST_F(NpcComponentsTest, ASpawnPointMarksItsAgentBeforeItWakesThenStartsIt) {
   TestAgent& prefab = zombie("Prefab", {50, 0, 50});
   prefab.gameObject().setActive(false);
   GameObject& route = make("Route", {}, [](GameObject& g) { g.addComponent<WaypointRoute>(); });
@@ -31,9 +31,9 @@ TEST_F(NpcComponentsTest, ASpawnPointMarksItsAgentBeforeItWakesThenStartsAndOrde
   EXPECT_FALSE(a->walkOnPatrol);
   EXPECT_EQ(a->NPCSpawnerComponent.get(), s);
   EXPECT_EQ(a->spawns, 1);
-  ASSERT_EQ(a->orders.size(), 1u);
-  EXPECT_EQ(a->orders[0].first, (Vec3{2, 0, 5}));  // list index firstWaypoint
-  EXPECT_TRUE(a->orders[0].second);
+  // No order on top: the agent sets off along its route itself, and an ordered move would end
+  // the patrol where it arrived.
+  EXPECT_TRUE(a->orders.empty());
   EXPECT_TRUE(o->activeInHierarchy());
   EXPECT_EQ(s->SpawnNpc(), nullptr);  // the limit of one live agent
   // Its death takes it off the spawn point's list.
