@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshImpl.h"
 
 namespace ql {
@@ -22,6 +23,9 @@ constexpr int kMaxDistanceCorners = 256;
 constexpr float kPartialRetrySeconds = 1.0f;  // how often a goal out of reach is planned again
 constexpr std::uint32_t kIndexBits = 16;
 constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
+// Query filters of the crowd: 0 lets every walkable polygon through, kWideFilter only those where
+// an agent wider than the baked radius fits.
+constexpr unsigned char kWideFilter = 1;
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finiteExtent(Vec3 e) { return finite(e) && e.x >= 0 && e.y >= 0 && e.z >= 0; }
@@ -96,6 +100,8 @@ NavCrowdCore::NavCrowdCore(std::shared_ptr<const NavMesh> mesh, const NavCrowdSe
   avoid.adaptiveRings = 2;
   avoid.adaptiveDepth = 2;
   dt_->crowd->setObstacleAvoidanceParams(0, &avoid);
+  dt_->crowd->getEditableFilter(kWideFilter)->setIncludeFlags(kNavWide);
+  bakedRadius_ = mesh_->bakedAgentRadius();
   slots_.resize(static_cast<std::size_t>(settings.maxAgents));
 }
 
@@ -149,10 +155,22 @@ int NavCrowdCore::count() const {
   return n;
 }
 
+bool NavCrowdCore::wide(const Slot& s) const { return s.params.radius > bakedRadius_ + 1e-3f; }
+
+// A wide agent lands (and aims) where it fits when there is such a place near; else where the
+// mesh is at all, and its path will end where it no longer fits.
+std::optional<Vec3> NavCrowdCore::nearestFor(const Slot& s, Vec3 point, Vec3 extent,
+                                             std::uint64_t* polygon) const {
+  const NavMesh::Impl& m = mesh_->impl();
+  if (wide(s))
+    if (auto p = m.nearest(point, extent, polygon, dt_->crowd->getFilter(kWideFilter))) return p;
+  return m.nearest(point, extent, polygon);
+}
+
 void NavCrowdCore::join(Slot& s) {
   if (!s.enabled || s.crowdIndex >= 0) return;
   dtCrowd& crowd = *dt_->crowd;
-  const auto onMesh = mesh_->impl().nearest(s.position, settings_.placementExtent);
+  const auto onMesh = nearestFor(s, s.position, settings_.placementExtent, nullptr);
   if (!onMesh) return;  // off the mesh: it stays where it was put
   s.position = *onMesh;
   const float nearest[3] = {onMesh->x, onMesh->y, onMesh->z};
@@ -199,7 +217,7 @@ void NavCrowdCore::applyParams(const Slot& s) {
       DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
   if (s.params.avoidOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = 0;
-  p.queryFilterType = 0;
+  p.queryFilterType = wide(s) ? kWideFilter : 0;
   dt_->crowd->updateAgentParameters(s.crowdIndex, &p);
 }
 
@@ -276,7 +294,7 @@ bool NavCrowdCore::setDestination(std::uint32_t id, Vec3 target) {
   Slot* s = find(id);
   if (!s || s->crowdIndex < 0 || !finite(target)) return false;
   std::uint64_t polygon = 0;
-  const auto goal = mesh_->impl().nearest(target, settings_.destinationExtent, &polygon);
+  const auto goal = nearestFor(*s, target, settings_.destinationExtent, &polygon);
   if (!goal) return false;
   if (s->hasTarget && retarget(*s, *goal, polygon)) {
     s->target = *goal;
@@ -311,7 +329,9 @@ bool NavCrowdCore::retarget(Slot& s, Vec3 goal, std::uint64_t polygon) {
   // is Detour's to replan.
   if (distance(toVec(ag->corridor.getTarget()), asked) > kSamePoint) return false;
   const float to[3] = {goal.x, goal.y, goal.z};
-  if (!ag->corridor.moveTargetPosition(to, mesh_->impl().query, dt_->crowd->getFilter(0))) return false;
+  if (!ag->corridor.moveTargetPosition(to, mesh_->impl().query,
+                                       dt_->crowd->getFilter(wide(s) ? kWideFilter : 0)))
+    return false;
   if (ag->corridor.getLastPoly() != static_cast<dtPolyRef>(polygon) ||
       distance(toVec(ag->corridor.getTarget()), goal) > kSamePoint)
     return false;  // the slide stopped short (a wall, a gap): plan the way round
@@ -420,7 +440,7 @@ void NavCrowdCore::setEnabled(std::uint32_t id, bool enabled) {
 bool NavCrowdCore::warp(std::uint32_t id, Vec3 position) {
   Slot* s = find(id);
   if (!s || !finite(position)) return false;
-  const auto onMesh = mesh_->impl().nearest(position, settings_.placementExtent);
+  const auto onMesh = nearestFor(*s, position, settings_.placementExtent, nullptr);
   if (!onMesh) return false;
   // Detour has no teleport; taking the agent out and placing it again resets its corridor.
   leave(*s);

@@ -3,6 +3,7 @@
 // it weakly, so an agent outliving its crowd turns into an empty handle instead of a dangling one.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,11 +76,14 @@ class NavCrowdCore {
   void setParamsOf(Slot& slot, const NavAgentParams& wanted);  // clamps into limits
   void afterStep(Slot& slot);
   bool retarget(Slot& slot, Vec3 goal, std::uint64_t polygon);  // true: kept or slid, no new plan
+  bool wide(const Slot& slot) const;                            // wider than the mesh's baked radius
+  std::optional<Vec3> nearestFor(const Slot& slot, Vec3 point, Vec3 extent, std::uint64_t* polygon) const;
 
   std::shared_ptr<const NavMesh> mesh_;
   NavCrowdSettings settings_;
   std::unique_ptr<Detour> dt_;
   std::vector<Slot> slots_;
+  float bakedRadius_ = 0;
 };
 
 }  // namespace ql

@@ -94,12 +94,14 @@ NavMesh::Impl::~Impl() {
   delete filter;
 }
 
-std::optional<Vec3> NavMesh::Impl::nearest(Vec3 point, Vec3 halfExtent, std::uint64_t* polygon) const {
+std::optional<Vec3> NavMesh::Impl::nearest(Vec3 point, Vec3 halfExtent, std::uint64_t* polygon,
+                                           const dtQueryFilter* only) const {
   static_assert(sizeof(dtPolyRef) <= sizeof(std::uint64_t));
   if (!finite(point) || !usableExtent(halfExtent)) return std::nullopt;
   dtPolyRef ref = 0;
   float found[3];
-  if (dtStatusFailed(query->findNearestPoly(&point.x, &halfExtent.x, filter, &ref, found)) || ref == 0)
+  if (dtStatusFailed(query->findNearestPoly(&point.x, &halfExtent.x, only ? only : filter, &ref, found)) ||
+      ref == 0)
     return std::nullopt;
   // A hair of slack for the rounding in Detour's own arithmetic.
   constexpr float kSlack = 1e-3f;
@@ -175,6 +177,12 @@ Vec3 NavMesh::boundsMax() const {
   if (!tile || !tile->header) return {};
   const float* b = tile->header->bmax;
   return {b[0], b[1], b[2]};
+}
+
+float NavMesh::bakedAgentRadius() const {
+  const dtNavMesh& mesh = *impl_->mesh;
+  const dtMeshTile* tile = mesh.getMaxTiles() > 0 ? mesh.getTile(0) : nullptr;
+  return tile && tile->header ? tile->header->walkableRadius : 0.0f;
 }
 
 std::optional<Vec3> NavMesh::nearestPoint(Vec3 point, Vec3 halfExtent) const {

@@ -47,6 +47,8 @@ class NavMesh {
   std::vector<std::uint8_t> data() const;
 
   int polygonCount() const;
+  // The agent radius the mesh keeps from walls; wider agents keep to its kNavWide polygons.
+  float bakedAgentRadius() const;
   Vec3 boundsMin() const;
   Vec3 boundsMax() const;
 

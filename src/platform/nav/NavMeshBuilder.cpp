@@ -46,7 +46,8 @@ using PolyMeshDetail =
 // Beyond this many cells the bake would take seconds and hundreds of megabytes: the level is too
 // large for the cell size.
 constexpr long long kMaxCells = 4096LL * 4096LL;
-constexpr unsigned short kWalkableFlag = 1;
+// Area of the strip along walls where only agents up to the baked radius fit.
+constexpr unsigned char kNarrowArea = 1;
 
 NavBakeResult failure(std::string message) {
   NavBakeResult r;
@@ -137,6 +138,23 @@ bool fillSolids(rcContext& ctx, const NavGeometry& g, rcHeightfield& hf, int mer
   return true;
 }
 
+// After the erosion by the agent radius: the cells within wideAgentRadius of a wall become the
+// narrow area, the rest keeps its area.
+bool markNarrowStrip(rcContext& ctx, const NavBakeSettings& s, int walkableRadius,
+                     rcCompactHeightfield& chf) {
+  const int wideCells = static_cast<int>(std::ceil(s.wideAgentRadius / chf.cs));
+  if (s.wideAgentRadius <= s.agentRadius || wideCells <= walkableRadius) return true;
+  const auto count = static_cast<std::size_t>(chf.spanCount);
+  const std::vector<unsigned char> before(chf.areas, chf.areas + count);
+  if (!rcErodeWalkableArea(&ctx, wideCells - walkableRadius, chf)) return false;
+  for (std::size_t i = 0; i < count; ++i)
+    if (before[i] != RC_NULL_AREA && chf.areas[i] == RC_NULL_AREA)
+      chf.areas[i] = kNarrowArea;
+    else
+      chf.areas[i] = before[i];
+  return true;
+}
+
 }  // namespace
 
 void NavGeometry::addBox(const Mat4& transform) {
@@ -174,14 +192,16 @@ std::string NavMeshBuilder::validate(const NavBakeSettings& s) {
   auto bad = [](const char* what, float v) {
     return std::string("navigation bake: ") + what + " " + std::to_string(v) + " is out of range";
   };
-  const float values[] = {s.agentRadius,   s.agentHeight,  s.agentMaxClimb,        s.agentMaxSlope,
-                          s.cellSize,      s.cellHeight,   s.regionMinSize,        s.regionMergeSize,
-                          s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError};
+  const float values[] = {s.agentRadius,    s.agentHeight,  s.agentMaxClimb,        s.agentMaxSlope,
+                          s.cellSize,       s.cellHeight,   s.regionMinSize,        s.regionMergeSize,
+                          s.edgeMaxLength,  s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError,
+                          s.wideAgentRadius};
   for (float v : values)
     if (!std::isfinite(v)) return "navigation bake: a setting is not a finite number";
   if (s.cellSize < 0.01f || s.cellSize > 10.0f) return bad("cell size", s.cellSize);
   if (s.cellHeight < 0.01f || s.cellHeight > 10.0f) return bad("cell height", s.cellHeight);
   if (s.agentRadius < 0 || s.agentRadius > 100.0f) return bad("agent radius", s.agentRadius);
+  if (s.wideAgentRadius < 0 || s.wideAgentRadius > 100.0f) return bad("wide agent radius", s.wideAgentRadius);
   if (s.agentHeight < 3 * s.cellHeight || s.agentHeight / s.cellHeight > 255.0f)
     return bad("agent height", s.agentHeight);
   if (s.agentMaxClimb < 0 || s.agentMaxClimb / s.cellHeight > 255.0f)
@@ -290,6 +310,7 @@ NavBakeResult NavMeshBuilder::bake(const NavGeometry& geometry) const {
   if (chf->spanCount == 0) return failure("navigation bake: no walkable surface in the geometry");
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
     return fail("keeping the agent radius from walls");
+  if (!markNarrowStrip(ctx, s, cfg.walkableRadius, *chf)) return fail("marking where wide agents fit");
   // Watershed regions give the tidiest polygons for open floors with scattered obstacles.
   if (!rcBuildDistanceField(&ctx, *chf)) return fail("building the distance field");
   if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("building regions");
@@ -315,8 +336,12 @@ NavBakeResult NavMeshBuilder::bake(const NavGeometry& geometry) const {
   if (pmesh->nverts >= 0xffff)
     return failure("navigation bake: the mesh has too many vertices (" + std::to_string(pmesh->nverts) +
                    "); raise the cell size");
-  for (int i = 0; i < pmesh->npolys; ++i)
-    pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+  for (int i = 0; i < pmesh->npolys; ++i) {
+    const unsigned char area = pmesh->areas[i];
+    pmesh->flags[i] = area == RC_WALKABLE_AREA ? (kNavWalkable | kNavWide)
+                      : area == kNarrowArea    ? kNavWalkable
+                                               : 0;
+  }
 
   dtNavMeshCreateParams params{};
   params.verts = pmesh->verts;

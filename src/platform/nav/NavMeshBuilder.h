@@ -51,7 +51,17 @@ struct NavBakeSettings {
   float edgeMaxError = 1.3f;          // how far a simplified wall may stray, in cells [Limit: > 0]
   float detailSampleDistance = 6.0f;  // height sampling step, in cells [0 or >= 0.9]
   float detailSampleMaxError = 1.0f;  // allowed height error, in cell heights [Limit: >= 0]
+  // Agents wider than agentRadius (the bosses) walk only where the mesh keeps this far from walls;
+  // the strip between the two clearances is flagged for narrow agents only. 0 (or agentRadius or
+  // less) bakes no such strip. The default fits the brute's 0.66 m half-width with room for the
+  // mesh's simplified edges. [Limits: 0 <= value <= 100]
+  float wideAgentRadius = 0.8f;
 };
+
+// Polygon flags of a baked mesh: every walkable polygon has kNavWalkable; those at least
+// wideAgentRadius from walls also have kNavWide.
+constexpr unsigned short kNavWalkable = 1;
+constexpr unsigned short kNavWide = 2;
 
 // Outcome of a bake or a cache load. On failure `mesh` is empty and `message` says why.
 struct NavBakeResult {

@@ -12,7 +12,7 @@ namespace {
 
 // Bump whenever the bake's output for the same input changes (new steps, new defaults, a newer
 // Detour format), so stale files are simply not found.
-constexpr std::uint32_t kBakeFormat = 1;
+constexpr std::uint32_t kBakeFormat = 2;  // 2: polygons flagged where wide agents fit
 constexpr std::array<char, 8> kMagic = {'Q', 'L', 'N', 'A', 'V', 'C', 'A', 'C'};
 
 struct FileHeader {
@@ -71,7 +71,7 @@ std::uint64_t NavMeshCache::key(const NavGeometry& g, const NavBakeSettings& s) 
   h.word(kBakeFormat);
   for (float v : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight,
                   s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance,
-                  s.detailSampleMaxError})
+                  s.detailSampleMaxError, s.wideAgentRadius})
     h.f(v);
   h.word(g.vertices.size());
   for (Vec3 v : g.vertices) {

@@ -24,7 +24,9 @@ struct NavMesh::Impl {
   // The mesh point nearest `point` that lies inside the box of half size `halfExtent`, and its
   // polygon. Detour searches polygons by their (coarse) bounds, so its answer can fall outside
   // the box; such answers are refused here so that "near the mesh" means the same everywhere.
-  std::optional<Vec3> nearest(Vec3 point, Vec3 halfExtent, std::uint64_t* polygon = nullptr) const;
+  // `only` narrows the search to the polygons that filter lets through (default: all walkable).
+  std::optional<Vec3> nearest(Vec3 point, Vec3 halfExtent, std::uint64_t* polygon = nullptr,
+                              const dtQueryFilter* only = nullptr) const;
 };
 
 }  // namespace ql

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -380,6 +381,56 @@ TEST_F(NavCrowdTest, RefusedSettingsGiveAnInvalidCrowdWithAReason) {
   EXPECT_FALSE(noMesh.valid());
   EXPECT_NE(noMesh.error().find("mesh"), std::string::npos);
 }
+
+// A wall across the room at x = 0 with a door 1.2 m wide at z = -1 to 0.2, and one 3 m wide at
+// z = 5 to 8. A zombie takes the short way through the small door; a boss, wider than the mesh's
+// baked radius, goes round by the big one and never comes within its own width of a wall.
+struct DoorCase {
+  const char* name;
+  float radius;
+  float doorMinZ, doorMaxZ;  // the door it walks through
+};
+
+class Doors : public ::testing::TestWithParam<DoorCase> {};
+
+TEST_P(Doors, AnAgentWalksOnlyWhereItFits) {
+  const DoorCase& c = GetParam();
+  const Vec3 walls[][2] = {
+      {{-0.2f, 0, -10}, {0.2f, 2, -1}}, {{-0.2f, 0, 0.2f}, {0.2f, 2, 5}}, {{-0.2f, 0, 8}, {0.2f, 2, 10}}};
+  NavGeometry g;
+  g.addBox({-10, -0.2f, -10}, {10, 0, 10});
+  for (const auto& w : walls) g.addBox(w[0], w[1]);
+  NavBakeResult r = NavMeshBuilder().bake(g);
+  ASSERT_TRUE(r.ok) << r.message;
+  NavCrowd crowd(r.mesh);
+  NavAgentParams params;
+  params.radius = c.radius;
+  params.speed = 4;
+  NavAgent agent = crowd.addAgent({-6, 0, -0.4f}, params);
+  ASSERT_TRUE(agent.setDestination({6, 0, -0.4f}));
+  float nearestWall = std::numeric_limits<float>::max();
+  float crossedAt = std::numeric_limits<float>::quiet_NaN();
+  for (int i = 0; i < 60 * 15 && (agent.hasPath() || agent.pathPending()); ++i) {
+    const Vec3 before = agent.position();
+    crowd.update(kStep);
+    const Vec3 p = agent.position();
+    if (before.x < 0 && p.x >= 0) crossedAt = p.z;
+    for (const auto& w : walls) {
+      const float dx = std::max({w[0].x - p.x, 0.0f, p.x - w[1].x});
+      const float dz = std::max({w[0].z - p.z, 0.0f, p.z - w[1].z});
+      nearestWall = std::min(nearestWall, std::sqrt(dx * dx + dz * dz));
+    }
+  }
+  EXPECT_LT(flatDistance(agent.position(), {6, 0, -0.4f}), 0.3f) << "arrived";
+  EXPECT_GE(crossedAt, c.doorMinZ);
+  EXPECT_LE(crossedAt, c.doorMaxZ);
+  EXPECT_GT(nearestWall, c.radius) << "kept its own width from the walls";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Doors,
+                         ::testing::Values(DoorCase{"Zombie", 0.35f, -1, 0.2f}, DoorCase{"Boss", 0.49f, 5, 8},
+                                           DoorCase{"Brute", 0.66f, 5, 8}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace ql

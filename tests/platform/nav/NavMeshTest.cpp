@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -46,10 +47,15 @@ TEST_F(NavMeshTest, PathGoesAroundTheBlock) {
   ASSERT_GE(path.corners.size(), 3u);
   EXPECT_LT(flatDistance(path.corners.front(), kStart), 1e-3);
   EXPECT_LT(flatDistance(path.corners.back(), kGoal), 1e-3);
-  // Around one end of the block: the detour passes beyond |z| = 4 plus the agent radius.
+  // Around one end of the block, no corner nearer to it than the agent radius.
   float widest = 0;
-  for (Vec3 c : path.corners) widest = std::max(widest, std::abs(c.z));
-  EXPECT_GT(widest, kObstacleMax.z + 0.3f);
+  for (Vec3 c : path.corners) {
+    widest = std::max(widest, std::abs(c.z));
+    const float dx = std::max({kObstacleMin.x - c.x, 0.0f, c.x - kObstacleMax.x});
+    const float dz = std::max({kObstacleMin.z - c.z, 0.0f, c.z - kObstacleMax.z});
+    EXPECT_GE(std::sqrt(dx * dx + dz * dz), NavBakeSettings{}.agentRadius - 0.01f) << c.x << ", " << c.z;
+  }
+  EXPECT_GT(widest, kObstacleMax.z);
   EXPECT_GT(path.length(), 12.5f);
   EXPECT_LT(path.length(), 17.0f);
 }
