@@ -436,7 +436,11 @@ def hud_small_templates():
         center_rt((0, 0), (0, 0)),
         {"type": "CanvasGroup", "alpha": 0.0, "interactable": False, "blocksRaycasts": False},
         {"type": "DamageIndicator"},
-    ], children=[ui("Arrow", center_rt((0, 300), (180, 46)), [image("#d8231ad8")])])
+    ], children=[
+        # Pieces of an arc, largest in the middle; DamageIndicator lays them out around the screen's
+        # centre towards the hit (the HUD draws no turned rectangles).
+        ui(f"Arc{i}", center_rt((0, -300), (size, size)), [image("#d8231ad8")])
+        for i, size in enumerate([18, 26, 34, 42, 34, 26, 18])])
     # The pop-ups' animators carry "IsHeadShot" and "IsCash"; each copy plays once and goes.
     t["HudHeadshotPopup"] = obj("HeadshotPopup", comps=[
         center_rt((0, 0), (520, 90)), {"type": "Animator"},

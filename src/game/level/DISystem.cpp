@@ -73,6 +73,8 @@ void DISystem::Create(GameObject& target) {
   const uint64_t serial = nextSerial_++;
   Indicators.push_back(Entry{Ref<GameObject>(&target), Ref<DamageIndicator>(indicator), serial});
   Ref<DISystem> self(this);
+  // The level's HUD is a template that cannot name the map's player: it finds the player itself.
+  if (!player) player = Ref<GameObject>(engine().findWithTag("Player"));
   indicator->Register(&target, player.get(), [self, serial] {
     if (DISystem* s = self.get()) s->unregister(serial);
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -76,13 +77,30 @@ Routine DamageIndicator::rotateToTheTarget() {
       const float len = std::sqrt(tRot.z * tRot.z + tRot.w * tRot.w);
       tRot = len > 1e-6f ? Quat{0, 0, tRot.z / len, tRot.w / len} : Quat::identity();
       const float heading = p->transform().eulerAngles().y;
-      rectangle().transform().localRotation = tRot * Quat::euler(0, 0, heading);
+      const Quat turn = tRot * Quat::euler(0, 0, heading);
+      rectangle().transform().localRotation = turn;
+      placePieces(turn.eulerAngles().z);
     }
     co_await nextFrame();
   }
 }
 
+// A turn of 0 points at an attacker behind the player (the bottom of the screen); it counts
+// anticlockwise, so 90 is an attacker on the right.
+void DamageIndicator::placePieces(float turnDegrees) {
+  std::vector<RectTransform*> pieces;
+  for (Transform* c : transform().children())
+    if (RectTransform* r = c->gameObject().getComponent<RectTransform>()) pieces.push_back(r);
+  const float middle = 0.5f * static_cast<float>(pieces.size() > 0 ? pieces.size() - 1 : 0);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const float a = (turnDegrees + (static_cast<float>(i) - middle) * arcStep) * kDeg2Rad;
+    pieces[i]->anchoredPosition = {arcRadius * std::sin(a), -arcRadius * std::cos(a)};
+  }
+}
+
 QL_REFLECT(DamageIndicator) {
+  t.field("arcRadius", &DamageIndicator::arcRadius);
+  t.field("arcStep", &DamageIndicator::arcStep);
   t.field("timer", &DamageIndicator::timer);
   t.field("canvasGroup", &DamageIndicator::canvasGroup);
   t.field("rect", &DamageIndicator::rect);

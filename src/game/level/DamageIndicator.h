@@ -2,6 +2,10 @@
 // One damage-direction indicator on the HUD: it fades in, holds for a second, fades out and
 // removes itself, and every frame turns toward its attacker (or the attacker's last known
 // position once the attacker is gone) relative to the way the player faces.
+//
+// The HUD draws its rectangles upright, so the turn is shown by placing the indicator's pieces
+// (its children) side by side along an arc around the screen's centre, centred on the direction
+// of the hit: up is ahead of the player, right is to the player's right.
 #include <functional>
 
 #include "platform/core/Component.h"
@@ -19,6 +23,9 @@ class DamageIndicator : public Component {
   static constexpr float kFadeInPerSecond = 4.0f;
   static constexpr float kFadeOutPerSecond = 2.0f;
   static constexpr float kHoldStep = 1.0f;
+
+  float arcRadius = 300;  // reference pixels from the screen's centre to the pieces
+  float arcStep = 5;      // degrees between neighbouring pieces
 
   float timer = maxTimer;
   Ref<CanvasGroup> canvasGroup;
@@ -41,6 +48,7 @@ class DamageIndicator : public Component {
  private:
   Routine countdown();
   Routine rotateToTheTarget();
+  void placePieces(float turnDegrees);
 };
 
 }  // namespace ql

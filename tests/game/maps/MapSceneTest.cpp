@@ -1,15 +1,20 @@
 // Each level scene loads from its file, bakes its navigation mesh from its own geometry, and its
 // director puts zombies on that mesh with a way to the player; the HUD's bound buttons drive the
 // briefing and the pause panel. Nothing may log anything but the level's own diagnostics.
+#include <cmath>
 #include <set>
 #include <vector>
 
 #include "MapFixture.h"
 #include "game/FingerTap.h"
+#include "game/level/DISystem.h"
+#include "game/level/DamageIndicator.h"
 #include "game/level/GamePlayUIManager.h"
+#include "platform/core/Camera.h"
 #include "platform/kit/PlayerVitals.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/render/UiLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -140,6 +145,64 @@ TEST(MapHudTest, PauseAndResumeButtonsFreezeAndRestartTheLevel) {
   EXPECT_FALSE(s.active("HUD/Pause"));
   EXPECT_EQ(s.e.time().timeScale, 1.0f);
   EXPECT_EQ(s.unexpectedLines(), std::vector<std::string>{});
+}
+
+// A hit shows as an arc around the screen's centre on the side it came from: up for ahead,
+// right for the player's right, whichever way the player faces on the map.
+TEST(MapHudTest, TheDamageIndicatorPointsWhereTheHitCameFrom) {
+  MapScene s("Hospital Map", 4);
+  ASSERT_TRUE(s.loaded) << s.error;
+  s.e.stepSeconds(0.5);
+  Transform& me = PlayerVitals::instance->transform();
+  struct Case {
+    const char* name;
+    float right, ahead;  // metres from the player, in the player's own frame
+    Vec2 onScreen;       // unit direction from the screen's centre, y up
+  };
+  const float d = std::sqrt(0.5f);
+  const Case cases[] = {{"Ahead", 0, 6, {0, 1}},      {"Right", 6, 0, {1, 0}},
+                        {"Behind", 0, -6, {0, -1}},   {"Left", -6, 0, {-1, 0}},
+                        {"AheadRight", 4, 4, {d, d}}, {"BehindLeft", -4, -4, {-d, -d}}};
+  std::vector<GameObject*> attackers;
+  for (const Case& c : cases) {
+    GameObject& a = s.e.createObject(c.name);
+    a.transform().setPosition(me.position() + me.right() * c.right + me.forward() * c.ahead +
+                              Vec3{0, 0.5f, 0});
+    DISystem::CreateIndicator(a);
+    attackers.push_back(&a);
+  }
+  // What the player sees: the one ahead and to the right is on the right half of the view.
+  ASSERT_NE(Camera::main(s.e), nullptr);
+  EXPECT_GT(Camera::main(s.e)->WorldToViewportPoint(attackers[4]->transform().position()).x, 0.5f);
+  s.e.stepFrames(2);
+
+  const DISystem* system = s.e.findObjectOfType<DISystem>();
+  ASSERT_NE(system, nullptr);
+  UiLayout ui;
+  ui.build(s.e, CanvasScaler::forWindow(1920, 1080));
+  const Vec2 centre{ui.scaler().canvasWidth / 2, ui.scaler().canvasHeight / 2};
+  for (std::size_t k = 0; k < attackers.size(); ++k) {
+    const Case& c = cases[k];
+    const DamageIndicator* indicator = nullptr;
+    for (const DISystem::Entry& entry : system->Indicators)
+      if (entry.attacker.get() == attackers[k]) indicator = entry.indicator.get();
+    ASSERT_NE(indicator, nullptr) << c.name;
+    Vec2 sum{0, 0};
+    int pieces = 0;
+    for (const UiNode& n : ui.nodes())
+      if (n.object->parent() == &indicator->gameObject()) {
+        sum = sum + Vec2{n.canvasRect.x + n.canvasRect.w / 2 - centre.x,
+                         n.canvasRect.y + n.canvasRect.h / 2 - centre.y};
+        ++pieces;
+      }
+    ASSERT_GT(pieces, 0) << c.name;
+    const Vec2 mean{sum.x / static_cast<float>(pieces), sum.y / static_cast<float>(pieces)};
+    const float len = std::sqrt(mean.x * mean.x + mean.y * mean.y);
+    EXPECT_NEAR(len, 300.0f, 15.0f) << c.name << ": around the centre";
+    ASSERT_GT(len, 0) << c.name;
+    EXPECT_NEAR(mean.x / len, c.onScreen.x, 0.03f) << c.name;
+    EXPECT_NEAR(mean.y / len, c.onScreen.y, 0.03f) << c.name;
+  }
 }
 
 }  // namespace
