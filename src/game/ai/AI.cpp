@@ -1,5 +1,6 @@
 #include "game/ai/AI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/level/DISystem.h"
@@ -120,6 +121,7 @@ void AI::walk_fn() { walk = true; }
 void AI::Update() {
   setAnimBool("IsAttack", attack);
   if (walk) setAnimBool("IsCrowling", true);
+  updateGait();
   if (drawDebugGizmos) drawDebug();
 }
 
@@ -180,16 +182,43 @@ void AI::SetSpeed(float speed) {
   const NavMeshAgent* nav = agent.get();
   const bool path = nav && nav->hasPath();
   if (speed > walkSpeed && path) {
+    askedGait = 2;
     setAnimInt("AnimState", 2);
     stepInterval = runStepTime;
   } else if (speed > 0 && path) {
+    askedGait = 1;
     setAnimInt("AnimState", 1);
     setAnimBool("IsWalking", true);
     stepInterval = walkStepTime;
   } else {
+    askedGait = 0;
     if (attackFinished && attackTime < now()) setAnimInt("AnimState", 0);
     stepInterval = -1;
   }
+  shownGait = askedGait;
+}
+
+// Every frame: the legs follow the body. A zombie pushed in place by the crowd, or held by a
+// hit, stands instead of running on the spot; one asked to run but carried along slowly walks.
+void AI::updateGait() {
+  if (askedGait == 0 || !attackFinished || attackTime >= now()) {
+    stuckTime = slowTime = 0;
+    return;
+  }
+  const NavMeshAgent* nav = agent.get();
+  const Vec3 v = nav && nav->enabled() ? flat(nav->velocity()) : Vec3{};
+  const float speed = v.length();
+  const float dt = time().deltaTime;
+  stuckTime = speed < kStandSpeed ? stuckTime + dt : 0.0f;
+  slowTime = speed <= walkSpeed ? slowTime + dt : 0.0f;
+  int gait = askedGait;
+  if (stuckTime >= kStuckSeconds)
+    gait = 0;
+  else if (gait == 2 && slowTime >= kStuckSeconds)
+    gait = 1;
+  if (gait == shownGait) return;
+  shownGait = gait;
+  setAnimInt("AnimState", gait);
 }
 
 void AI::InitializeAnim() {
@@ -239,6 +268,28 @@ void AI::followThePlayer(bool initializeAnim) {
   }
   if (initializeAnim) InitializeAnim();
   TravelToPoint(pp);
+}
+
+// Where a hunter runs: at the player, unless it has stood stuck in the crowd near him, unable to
+// strike; then it walks round the crowd to another side for a while, which spreads the pack
+// around the player instead of piling it up behind the front ring.
+Vec3 AI::huntGoal(Vec3 player, float dist) {
+  const float t = now();
+  const Vec3 me = transform().position();
+  if (t < circleUntil) {
+    if (distance(flat(me), flat(circleGoal)) > pickNextDestDist * 0.5f) return circleGoal;
+    circleUntil = 0;  // round: press in again
+  }
+  const bool canStrike = targetVisible && dist < shootRange;
+  if (stuckTime < kCircleAfter || dist > kCrowdRange || canStrike) return player;
+  const Vec3 out = flat(me - player);
+  const float r = std::max(out.length(), 2.0f);
+  const Vec3 dir = out.length() > kNoHeading ? out.normalized() : transform().forward() * -1.0f;
+  circleGoal = player + Quat::euler(0, kCircleDegrees * static_cast<float>(circleSide), 0) * flat(dir) * r;
+  circleSide = -circleSide;
+  circleUntil = t + kCircleSeconds;
+  stuckTime = 0;
+  return circleGoal;
 }
 
 void AI::updateRange() { attackRangeAmt = now() < attackedTime + 6.0f ? attackRange * 6.0f : attackRange; }
@@ -573,7 +624,7 @@ Routine AI::AttackTarget() {
       InitializeAnim();
       target = playerTransform;
       speedAmt = runSpeed;
-      if (GameObject* p = playerTransform.get()) TravelToPoint(p->transform().position());
+      if (GameObject* p = playerTransform.get()) TravelToPoint(huntGoal(p->transform().position(), dist));
     } else {
       if (heardPlayer && (targetIsPlayer() || targetIsLean())) {
         InitializeAnim();
@@ -713,13 +764,16 @@ Routine AI::UpdateModelYaw() {
 
 Routine AI::PlayFootSteps() {
   for (;;) {
-    if (!footSteps.empty() && stepInterval > 0)
+    // Steps are heard only while the legs are seen to move.
+    if (!footSteps.empty() && stepInterval > 0 && shownGait > 0)
       if (AudioSource* s = footstepsFx.get()) {
         s->pitch = 1.0f;
         s->volume = footStepVol;
         if (const std::string* clip = randomClip(footSteps)) s->PlayOneShot(*clip, 1.0f);
       }
-    co_await waitSeconds(stepInterval);  // -1 while standing: the next frame
+    // The period of the pace shown; -1 while standing: the next frame.
+    const float period = shownGait == 2 ? runStepTime : shownGait == 1 ? walkStepTime : stepInterval;
+    co_await waitSeconds(stepInterval > 0 && shownGait > 0 ? period : -1.0f);
   }
 }
 

@@ -37,6 +37,16 @@ class AI : public NpcAgent {
   static constexpr float kPassSeconds = 0.3f;
   static constexpr float kSightMemory = 6.0f;
   static constexpr float kNoHeading = 1e-4f;  // m: closer than this, an aim point has no heading
+  // Slower than this the legs stand still whatever pace was asked for (m/s); held this long
+  // (s), the agent counts as stuck.
+  static constexpr float kStandSpeed = 0.3f;
+  static constexpr float kStuckSeconds = 0.25f;
+  // A hunter stuck this near the player (m) for kCircleAfter seconds, unable to strike, walks
+  // round the crowd for kCircleSeconds to another side before pressing in again.
+  static constexpr float kCrowdRange = 7.0f;
+  static constexpr float kCircleAfter = 1.0f;
+  static constexpr float kCircleSeconds = 1.5f;
+  static constexpr float kCircleDegrees = 50.0f;
 
   // ---- links, filled at run time
   Ref<GameObject> myTransform;
@@ -75,6 +85,15 @@ class AI : public NpcAgent {
   bool animInit = false, animInitialized = false;
   bool walk = false;
   float stepInterval = 0;
+  // The pace the legs show: what SetSpeed asked for (0 stand, 1 walk, 2 run) and what the body's
+  // real speed makes of it.
+  int askedGait = 0;
+  int shownGait = 0;
+  float stuckTime = 0;    // how long the body has moved slower than kStandSpeed while asked to go
+  float slowTime = 0;     // how long it has moved no faster than walkSpeed
+  float circleUntil = 0;  // a stuck hunter walks round to circleGoal until then
+  Vec3 circleGoal{};
+  int circleSide = 1;
 
   // ---- perception
   float attackRange = 30.0f;
@@ -176,6 +195,8 @@ class AI : public NpcAgent {
   void ignorePlayerCollisions();
   void stopMoving();
   void followThePlayer(bool initializeAnim);
+  void updateGait();
+  Vec3 huntGoal(Vec3 player, float dist);
   void setAnimInt(const char* name, int v);
   void setAnimBool(const char* name, bool v);
   void playVoice(const std::string& clip, float volume);
