@@ -328,76 +328,21 @@ bool AI::targetIsLean() const {
 
 Vec3 AI::eye() const { return transform().position() + upVec * eyeHeight; }
 
+// The sight and hearing test, run by every guard, patrol and engagement pass.
 void AI::CanSeeTarget() {
   const float t0 = now();
   if (t0 < spawnTime + 1.0f) return;  // just spawned: keep whatever was known
+  if (dropLostTarget()) return;
+  if (senseThePlayer(t0)) return;  // heard a shot: no sight test on this pass
 
-  NpcAgent* tai = TargetAIComponent.get();
   GameObject* t = target.get();
-  if ((tai && !tai->enabled()) || (t && !t->activeInHierarchy())) {
-    target.reset();
-    TargetAIComponent.reset();
-    targetVisible = false;
-    heardTarget = false;
-    return;
-  }
-
-  GameObject* player = playerTransform.get();
-  PlayerWalker* walker = FPSWalker.get();
-  CapsuleCollider* cap = walker ? walker->capsule.get() : nullptr;
-  GameObject* lean = leanObject();
-  const Vec3 myEye = eye();
-  const bool hurtRecently = t0 < attackedTime + 6.0f;
-
-  if ((factionNum != 1 || playerAttacked) && player && cap) {
-    const float chest = playerChestHeight();
-    const float d = distance(myEye, player->transform().position() + upVec * chest);
-    if (!heardPlayer && !huntPlayer) {
-      WeaponSet* ws = PlayerWeaponsComponent.get();
-      WeaponUnit* weapon = ws ? ws->CurrentWeaponBehaviorComponent.get() : nullptr;
-      t = target.get();
-      if (t0 > walker->dropTime + 2.5f && d < listenRange && (!t || t == player || t == lean) && weapon) {
-        WeaponBehaviorComponent = weapon;
-        if (t0 < weapon->shootStartTime + 2.0f && !weapon->silentShots) {
-          if (t && t == lean) {
-            target = lean;
-            targetEyeHeight = 0;
-            pursueTarget = true;
-          } else {
-            target = player;
-            targetEyeHeight = chest;
-          }
-          timeout = t0 + kSightMemory;
-          heardPlayer = true;
-          return;
-        }
-      }
-    }
-    if (huntPlayer) {
-      target = player;
-      targetEyeHeight = chest;
-    }
-    if (d < attackRangeAmt && walker) {
-      const float leanAmt = std::fabs(walker->leanAmt);
-      if (d > 2.0f && leanAmt > 0.1f && targetIsPlayer() && lean && (hurtRecently || heardPlayer)) {
-        target = lean;
-        targetEyeHeight = 0;
-      }
-      if ((d < 2.0f || leanAmt < 0.1f) && targetIsLean()) {
-        target = player;
-        targetEyeHeight = chest;
-      }
-    }
-  }
-
-  t = target.get();
-  tai = TargetAIComponent.get();
+  NpcAgent* tai = TargetAIComponent.get();
   const bool lookAtPlayer = targetIsPlayer() || targetIsLean();
   if (!lookAtPlayer && !(tai && tai->enabled() && t)) {
     targetVisible = false;
     return;
   }
-
+  const Vec3 myEye = eye();
   targetPos = t->transform().position() + t->transform().up() * targetEyeHeight;
   targetDistance = distance(myEye, targetPos);
   targetDirection = (targetPos - myEye).normalized();
@@ -409,53 +354,135 @@ void AI::CanSeeTarget() {
   hits = Physics::RaycastAll(engine(), myEye, targetDirection, targetDistance,
                              static_cast<uint32_t>(searchMask));
   sightBlocked = false;
-
-  // A player creeping up from behind is not seen, unless the agent is alert or the player runs.
-  const bool sprinting = walker && walker->sprintActive;
-  if (!huntPlayer && timeout < t0 && attackedTime + 6.0f < t0 && targetIsPlayer() && !heardPlayer &&
-      !sprinting && dot(targetDirection, transform().forward()) < -0.45f) {
+  if (playerCreepsUpBehind(t0)) {
     sightBlocked = true;
     playerIsBehind = true;
     targetVisible = false;
     return;
   }
   playerIsBehind = false;
-
-  const Collider* leanCol = walker ? walker->leanCol.get() : nullptr;
-  const bool playerIsObstacle = factionNum == 1 && !playerAttacked;
-  bool blocked = false;
-  // Taken in the order the query hands them back.
-  for (const RaycastHit& h : hits) {
-    Transform* ht = h.transform();
-    if (!ht) continue;  // its object went away during this frame
-    const bool inTarget = ht->isChildOf(t->transform());
-    const bool inSelf = ht->isChildOf(transform());
-    if (!inTarget && !inSelf) {
-      blocked = true;
-      break;
-    }
-    const Collider* c = h.collider.get();
-    if (playerIsObstacle && c && (c == cap || c == leanCol)) {
-      blocked = true;
-      break;
-    }
-    if (inTarget) {
-      attackHit = h;
-      break;
-    }
-  }
-  if (!blocked) {
+  if (sightRayIsClear(*t)) {
     pursueTarget = targetIsLean();
     targetVisible = true;
     return;
   }
   sightBlocked = true;
+  hearAFightingTarget(t0, *t);
+  targetVisible = false;
+}
+
+// A target that is gone, inactive or a dead agent is dropped; true when it was.
+bool AI::dropLostTarget() {
+  NpcAgent* tai = TargetAIComponent.get();
+  GameObject* t = target.get();
+  if (!(tai && !tai->enabled()) && !(t && !t->activeInHierarchy())) return false;
+  target.reset();
+  TargetAIComponent.reset();
+  targetVisible = false;
+  heardTarget = false;
+  return true;
+}
+
+// What the agent makes of the player before looking: a shot heard (true: stop here), the hunt's
+// fixed target, and the switch between the player's body and his lean object.
+bool AI::senseThePlayer(float t0) {
+  GameObject* player = playerTransform.get();
+  PlayerWalker* walker = FPSWalker.get();
+  const CapsuleCollider* cap = walker ? walker->capsule.get() : nullptr;
+  if ((factionNum == 1 && !playerAttacked) || !player || !cap) return false;
+  const float chest = playerChestHeight();
+  const float d = distance(eye(), player->transform().position() + upVec * chest);
+  if (!heardPlayer && !huntPlayer && hearAShot(t0, d, chest)) return true;
+  if (huntPlayer) {
+    target = player;
+    targetEyeHeight = chest;
+  }
+  if (d < attackRangeAmt) followTheLean(t0, d, chest);
+  return false;
+}
+
+// A shot of the player's weapon within earshot makes him (or his lean object) the target.
+bool AI::hearAShot(float t0, float d, float chest) {
+  GameObject* player = playerTransform.get();
+  const PlayerWalker* walker = FPSWalker.get();
+  GameObject* lean = leanObject();
+  WeaponSet* ws = PlayerWeaponsComponent.get();
+  WeaponUnit* weapon = ws ? ws->CurrentWeaponBehaviorComponent.get() : nullptr;
+  GameObject* t = target.get();
+  if (!walker || !weapon || t0 <= walker->dropTime + 2.5f || d >= listenRange) return false;
+  if (t && t != player && t != lean) return false;
+  WeaponBehaviorComponent = weapon;
+  if (t0 >= weapon->shootStartTime + 2.0f || weapon->silentShots) return false;
+  if (t && t == lean) {
+    target = lean;
+    targetEyeHeight = 0;
+    pursueTarget = true;
+  } else {
+    target = player;
+    targetEyeHeight = chest;
+  }
+  timeout = t0 + kSightMemory;
+  heardPlayer = true;
+  return true;
+}
+
+// An alert agent aims at the lean object while the player leans round a corner, and back at
+// his body when he stops leaning or comes close.
+void AI::followTheLean(float t0, float d, float chest) {
+  const PlayerWalker* walker = FPSWalker.get();
+  GameObject* lean = leanObject();
+  if (!walker) return;
+  const bool hurtRecently = t0 < attackedTime + 6.0f;
+  const float leanAmt = std::fabs(walker->leanAmt);
+  if (d > 2.0f && leanAmt > 0.1f && targetIsPlayer() && lean && (hurtRecently || heardPlayer)) {
+    target = lean;
+    targetEyeHeight = 0;
+  }
+  if ((d < 2.0f || leanAmt < 0.1f) && targetIsLean()) {
+    target = playerTransform;
+    targetEyeHeight = chest;
+  }
+}
+
+// A player creeping up from behind is not seen, unless the agent is alert or the player runs.
+bool AI::playerCreepsUpBehind(float t0) const {
+  const PlayerWalker* walker = FPSWalker.get();
+  const bool sprinting = walker && walker->sprintActive;
+  return !huntPlayer && timeout < t0 && attackedTime + 6.0f < t0 && targetIsPlayer() && !heardPlayer &&
+         !sprinting && dot(targetDirection, transform().forward()) < -0.45f;
+}
+
+// The hits of the sight ray, in the order the query hands them back: anything but the target and
+// the agent itself blocks, and so do the player's colliders for a friend he never hurt.
+bool AI::sightRayIsClear(GameObject& t) {
+  const PlayerWalker* walker = FPSWalker.get();
+  const Collider* cap = walker ? walker->capsule.get() : nullptr;
+  const Collider* leanCol = walker ? walker->leanCol.get() : nullptr;
+  const bool playerIsObstacle = factionNum == 1 && !playerAttacked;
+  for (const RaycastHit& h : hits) {
+    Transform* ht = h.transform();
+    if (!ht) continue;  // its object went away during this frame
+    const bool inTarget = ht->isChildOf(t.transform());
+    const bool inSelf = ht->isChildOf(transform());
+    if (!inTarget && !inSelf) return false;
+    const Collider* c = h.collider.get();
+    if (playerIsObstacle && c && (c == cap || c == leanCol)) return false;
+    if (inTarget) {
+      attackHit = h;
+      return true;
+    }
+  }
+  return true;
+}
+
+// An unseen target agent that strikes within earshot is heard.
+void AI::hearAFightingTarget(float t0, GameObject& t) {
+  const NpcAgent* tai = TargetAIComponent.get();
   if (tai && !huntPlayer && tai->attackTime > t0 &&
-      distance(transform().position(), t->transform().position()) < listenRange) {
+      distance(transform().position(), t.transform().position()) < listenRange) {
     timeout = t0 + kSightMemory;
     heardTarget = true;
   }
-  targetVisible = false;
 }
 
 void AI::SearchTarget(Vec3) {
@@ -593,114 +620,136 @@ Ref<GameObject> AI::PickNextWaypoint(const Ref<GameObject>&, int curWaypointNumb
   return route->wayPoints[static_cast<size_t>(next)];
 }
 
+// The engagement: one pass every 0.3 s (or every frame after the first InitializeAnim) until the
+// target is lost, out of range, or unseen for kSightMemory seconds. A hunter never gives up.
 Routine AI::AttackTarget() {
   for (;;) {
     if (time().timeSinceLevelLoad < 1.0) co_await waitSeconds(1.0f);
-
-    NpcAgent* tai = TargetAIComponent.get();
-    if (!target || (tai && !tai->enabled() && !huntPlayer)) {
-      damaged = false;
-      heardPlayer = false;
-      heardTarget = false;
-      timeout = 0;
-      TargetAIComponent.reset();
-      co_return;
-    }
-
-    const float t0 = now();
-    if (t0 > lastTauntTime + tauntDelay && random().value() < tauntChance &&
-        (alertTaunt || alertSnds.empty()) && !tauntSnds.empty()) {
-      if (const std::string* clip = randomClip(tauntSnds)) playVoice(*clip, tauntVol);
-      lastTauntTime = t0;
-    }
-    if (!alertTaunt && !alertSnds.empty()) {
-      if (const std::string* clip = randomClip(alertSnds)) playVoice(*clip, alertVol);
-      lastTauntTime = t0;
-      alertTaunt = true;
-    }
-
+    if (engagementLost()) co_return;
+    tauntOrAlert();
     const float dist = distance(transform().position(), target->transform().position());
-    if (huntPlayer) {
-      InitializeAnim();
-      target = playerTransform;
-      speedAmt = runSpeed;
-      if (GameObject* p = playerTransform.get()) TravelToPoint(huntGoal(p->transform().position(), dist));
-    } else {
-      if (heardPlayer && (targetIsPlayer() || targetIsLean())) {
-        InitializeAnim();
-        speedAmt = runSpeed;
-        SearchTarget(lastVisibleTargetPosition);
-      }
-      if (heardTarget) {
-        InitializeAnim();
-        speedAmt = runSpeed;
-        SearchTarget(lastVisibleTargetPosition);
-      }
-      if (dist > attackRangeAmt) {
-        target.reset();
-        speedAmt = walkSpeed;
-        co_return;
-      }
-    }
-
-    if (GameObject* lean = leanObject(); pursueTarget && lean) {
-      lastVisibleTargetPosition = lean->transform().position();
-    } else if (GameObject* t = target.get()) {
-      lastVisibleTargetPosition = t->transform().position() + t->transform().up() * targetEyeHeight;
-    }
-
+    if (!closeIn(dist)) co_return;
+    aimAtTheTarget();
     CanSeeTarget();
-
     if (targetVisible) {
-      timeout = now() + kSightMemory;
-      if (dist > shootRange) {
-        if (!huntPlayer) SearchTarget(lastVisibleTargetPosition);
-      } else {
-        if (!turning) {
-          StopCoroutine("RotateTowards");
-          StartCoroutine(RotateTowards(lastVisibleTargetPosition, 20.0f, 2.0f, true), "RotateTowards");
-        }
-        speedAmt = 0;
-        SetSpeed(0);
-        if (NavMeshAgent* nav = agent.get()) nav->speed = 0;
-      }
-      InitializeAnim();
-      speedAmt = runSpeed;
-      const Vec3 myEye = transform().position() + transform().up() * eyeHeight;
-      const float angle = angleBetween(flat(transform().forward()), flat(lastVisibleTargetPosition - myEye));
-      if (dist < shootRange && angle < shootAngle) {
-        if (attackFinished) {
-          co_await StartCoroutine(Shoot(), "Shoot");
-        } else {
-          speedAmt = 0;
-          SetSpeed(0);
-          if (NavMeshAgent* nav = agent.get()) nav->Stop();
-        }
-      } else if (dist > shootRange && angle > shootAngle) {
-        attack = false;
-      }
+      if (faceAndStrike(dist)) co_await StartCoroutine(Shoot(), "Shoot");
     } else if (!huntPlayer && attackFinished) {
-      if (timeout <= now()) {
-        heardPlayer = false;
-        heardTarget = false;
-        alertTaunt = false;
-        speedAmt = 0;
-        SetSpeed(0);
-        if (NavMeshAgent* nav = agent.get()) nav->Stop();
-        target.reset();
-        co_return;
-      }
-      InitializeAnim();
-      speedAmt = runSpeed;
-      SetSpeed(runSpeed);
-      SearchTarget(lastVisibleTargetPosition);
+      if (giveUpSearching()) co_return;
     }
-
     if (animInit)
       co_await nextFrame();
     else
       co_await waitSeconds(kPassSeconds);
   }
+}
+
+// No target, or a dead target agent (a hunter keeps its player): the engagement ends.
+bool AI::engagementLost() {
+  NpcAgent* tai = TargetAIComponent.get();
+  if (target && !(tai && !tai->enabled() && !huntPlayer)) return false;
+  damaged = false;
+  heardPlayer = false;
+  heardTarget = false;
+  timeout = 0;
+  TargetAIComponent.reset();
+  return true;
+}
+
+void AI::tauntOrAlert() {
+  const float t0 = now();
+  if (t0 > lastTauntTime + tauntDelay && random().value() < tauntChance &&
+      (alertTaunt || alertSnds.empty()) && !tauntSnds.empty()) {
+    if (const std::string* clip = randomClip(tauntSnds)) playVoice(*clip, tauntVol);
+    lastTauntTime = t0;
+  }
+  if (!alertTaunt && !alertSnds.empty()) {
+    if (const std::string* clip = randomClip(alertSnds)) playVoice(*clip, alertVol);
+    lastTauntTime = t0;
+    alertTaunt = true;
+  }
+}
+
+// A hunter runs at the player; any other agent runs at what it heard. False when the target is
+// beyond the range in force (dropped: the engagement ends).
+bool AI::closeIn(float dist) {
+  if (huntPlayer) {
+    InitializeAnim();
+    target = playerTransform;
+    speedAmt = runSpeed;
+    if (GameObject* p = playerTransform.get()) TravelToPoint(huntGoal(p->transform().position(), dist));
+    return true;
+  }
+  if (heardPlayer && (targetIsPlayer() || targetIsLean())) {
+    InitializeAnim();
+    speedAmt = runSpeed;
+    SearchTarget(lastVisibleTargetPosition);
+  }
+  if (heardTarget) {
+    InitializeAnim();
+    speedAmt = runSpeed;
+    SearchTarget(lastVisibleTargetPosition);
+  }
+  if (!(dist > attackRangeAmt)) return true;
+  target.reset();
+  speedAmt = walkSpeed;
+  return false;
+}
+
+void AI::aimAtTheTarget() {
+  if (GameObject* lean = leanObject(); pursueTarget && lean) {
+    lastVisibleTargetPosition = lean->transform().position();
+  } else if (GameObject* t = target.get()) {
+    lastVisibleTargetPosition = t->transform().position() + t->transform().up() * targetEyeHeight;
+  }
+}
+
+// The target in sight: close in from afar, else stand and turn to it. True when a strike is to
+// start now (near enough and facing it).
+bool AI::faceAndStrike(float dist) {
+  timeout = now() + kSightMemory;
+  if (dist > shootRange) {
+    if (!huntPlayer) SearchTarget(lastVisibleTargetPosition);
+  } else {
+    if (!turning) {
+      StopCoroutine("RotateTowards");
+      StartCoroutine(RotateTowards(lastVisibleTargetPosition, 20.0f, 2.0f, true), "RotateTowards");
+    }
+    speedAmt = 0;
+    SetSpeed(0);
+    if (NavMeshAgent* nav = agent.get()) nav->speed = 0;
+  }
+  InitializeAnim();
+  speedAmt = runSpeed;
+  const Vec3 myEye = transform().position() + transform().up() * eyeHeight;
+  const float angle = angleBetween(flat(transform().forward()), flat(lastVisibleTargetPosition - myEye));
+  if (dist < shootRange && angle < shootAngle) {
+    if (attackFinished) return true;
+    speedAmt = 0;
+    SetSpeed(0);
+    if (NavMeshAgent* nav = agent.get()) nav->Stop();
+  } else if (dist > shootRange && angle > shootAngle) {
+    attack = false;
+  }
+  return false;
+}
+
+// The target out of sight: search on until the sight memory runs out, then give up (true).
+bool AI::giveUpSearching() {
+  if (timeout > now()) {
+    InitializeAnim();
+    speedAmt = runSpeed;
+    SetSpeed(runSpeed);
+    SearchTarget(lastVisibleTargetPosition);
+    return false;
+  }
+  heardPlayer = false;
+  heardTarget = false;
+  alertTaunt = false;
+  speedAmt = 0;
+  SetSpeed(0);
+  if (NavMeshAgent* nav = agent.get()) nav->Stop();
+  target.reset();
+  return true;
 }
 
 Routine AI::Shoot() {
