@@ -26,6 +26,10 @@ constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
 // Query filters of the crowd: 0 lets every walkable polygon through, kWideFilter only those where
 // an agent wider than the baked radius fits.
 constexpr unsigned char kWideFilter = 1;
+// A wide agent whose way where it fits ends farther than this from its goal squeezes along the
+// narrow strip for a while instead, rather than never getting there.
+constexpr float kSqueezeGap = 1.5f;  // metres
+constexpr float kSqueezeSeconds = 3.0f;
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finiteExtent(Vec3 e) { return finite(e) && e.x >= 0 && e.y >= 0 && e.z >= 0; }
@@ -155,7 +159,7 @@ int NavCrowdCore::count() const {
   return n;
 }
 
-bool NavCrowdCore::wide(const Slot& s) const { return s.params.radius > bakedRadius_ + 1e-3f; }
+bool NavCrowdCore::wide(const Slot& s) const { return s.params.radius > bakedRadius_ + 1e-3f && !s.squeeze; }
 
 // A wide agent lands (and aims) where it fits when there is such a place near; else where the
 // mesh is at all, and its path will end where it no longer fits.
@@ -240,6 +244,7 @@ void NavCrowdCore::update(float dt) {
     for (Slot& s : slots_) {
       if (!s.used || s.crowdIndex < 0) continue;
       if (s.waitingShort) s.retryIn -= step;
+      if (s.squeeze && (s.squeezeFor -= step) <= 0) setSqueeze(s, false);
       afterStep(s);
     }
   }
@@ -264,6 +269,10 @@ void NavCrowdCore::afterStep(Slot& s) {
     return;
   }
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+  if (wide(s) && ag->partial && distance(toVec(ag->corridor.getTarget()), s.target) > kSqueezeGap) {
+    setSqueeze(s, true);
+    return;
+  }
   s.pathKnown = true;
   // Detour eases in towards the goal without ever quite reaching it; call the path done once the
   // last corner is within the arrival distance. The end of a partial path lies on the mesh's
@@ -290,19 +299,34 @@ void NavCrowdCore::afterStep(Slot& s) {
   clearPath(s);
 }
 
+// Switches a wide agent between keeping to where it fits and squeezing through, and plans its
+// way to the held destination again under the new rule.
+void NavCrowdCore::setSqueeze(Slot& s, bool on) {
+  s.squeeze = on;
+  s.squeezeFor = on ? kSqueezeSeconds : 0.0f;
+  applyParams(s);
+  if (!s.hasTarget || s.crowdIndex < 0) return;
+  const float to[3] = {s.target.x, s.target.y, s.target.z};
+  s.waitingShort = false;
+  dt_->crowd->requestMoveTarget(s.crowdIndex, static_cast<dtPolyRef>(s.targetPoly), to);
+}
+
 bool NavCrowdCore::setDestination(std::uint32_t id, Vec3 target) {
   Slot* s = find(id);
   if (!s || s->crowdIndex < 0 || !finite(target)) return false;
   std::uint64_t polygon = 0;
-  const auto goal = nearestFor(*s, target, settings_.destinationExtent, &polygon);
+  // The goal itself, even where a wide agent does not fit: its way ends as near as it fits.
+  const auto goal = mesh_->impl().nearest(target, settings_.destinationExtent, &polygon);
   if (!goal) return false;
   if (s->hasTarget && retarget(*s, *goal, polygon)) {
     s->target = *goal;
+    s->targetPoly = polygon;
     return true;
   }
   const float nearest[3] = {goal->x, goal->y, goal->z};
   if (!dt_->crowd->requestMoveTarget(s->crowdIndex, static_cast<dtPolyRef>(polygon), nearest)) return false;
   s->target = *goal;
+  s->targetPoly = polygon;
   s->hasTarget = true;
   s->waitingShort = false;
   return true;

@@ -65,6 +65,11 @@ class NavCrowdCore {
     bool waitingShort = false;
     float retryIn = 0;
     Vec3 target;
+    std::uint64_t targetPoly = 0;
+    // A wide agent squeezing along the narrow strip (its way where it fits ended short) until
+    // squeezeFor runs out.
+    bool squeeze = false;
+    float squeezeFor = 0;
   };
 
   Slot* find(std::uint32_t id);
@@ -76,7 +81,8 @@ class NavCrowdCore {
   void setParamsOf(Slot& slot, const NavAgentParams& wanted);  // clamps into limits
   void afterStep(Slot& slot);
   bool retarget(Slot& slot, Vec3 goal, std::uint64_t polygon);  // true: kept or slid, no new plan
-  bool wide(const Slot& slot) const;                            // wider than the mesh's baked radius
+  bool wide(const Slot& slot) const;  // wider than the mesh's baked radius, and not squeezing
+  void setSqueeze(Slot& slot, bool on);
   std::optional<Vec3> nearestFor(const Slot& slot, Vec3 point, Vec3 extent, std::uint64_t* polygon) const;
 
   std::shared_ptr<const NavMesh> mesh_;

@@ -384,19 +384,22 @@ TEST_F(NavCrowdTest, RefusedSettingsGiveAnInvalidCrowdWithAReason) {
 
 // A wall across the room at x = 0 with a door 1.2 m wide at z = -1 to 0.2, and one 3 m wide at
 // z = 5 to 8. A zombie takes the short way through the small door; a boss, wider than the mesh's
-// baked radius, goes round by the big one and never comes within its own width of a wall.
+// baked radius, goes round by the big one and never comes within its own width of a wall. With
+// the big door walled up, the boss squeezes through the small one rather than never arriving.
 struct DoorCase {
   const char* name;
   float radius;
   float doorMinZ, doorMaxZ;  // the door it walks through
+  bool bigDoor = true;
 };
 
 class Doors : public ::testing::TestWithParam<DoorCase> {};
 
 TEST_P(Doors, AnAgentWalksOnlyWhereItFits) {
   const DoorCase& c = GetParam();
-  const Vec3 walls[][2] = {
-      {{-0.2f, 0, -10}, {0.2f, 2, -1}}, {{-0.2f, 0, 0.2f}, {0.2f, 2, 5}}, {{-0.2f, 0, 8}, {0.2f, 2, 10}}};
+  const Vec3 walls[][2] = {{{-0.2f, 0, -10}, {0.2f, 2, -1}},
+                           {{-0.2f, 0, 0.2f}, {0.2f, 2, c.bigDoor ? 5.0f : 8.0f}},
+                           {{-0.2f, 0, 8}, {0.2f, 2, 10}}};
   NavGeometry g;
   g.addBox({-10, -0.2f, -10}, {10, 0, 10});
   for (const auto& w : walls) g.addBox(w[0], w[1]);
@@ -424,12 +427,15 @@ TEST_P(Doors, AnAgentWalksOnlyWhereItFits) {
   EXPECT_LT(flatDistance(agent.position(), {6, 0, -0.4f}), 0.3f) << "arrived";
   EXPECT_GE(crossedAt, c.doorMinZ);
   EXPECT_LE(crossedAt, c.doorMaxZ);
-  EXPECT_GT(nearestWall, c.radius) << "kept its own width from the walls";
+  if (c.bigDoor) {
+    EXPECT_GT(nearestWall, c.radius) << "kept its own width from the walls";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Doors,
                          ::testing::Values(DoorCase{"Zombie", 0.35f, -1, 0.2f}, DoorCase{"Boss", 0.49f, 5, 8},
-                                           DoorCase{"Brute", 0.66f, 5, 8}),
+                                           DoorCase{"Brute", 0.66f, 5, 8},
+                                           DoorCase{"BruteSqueezing", 0.66f, -1, 0.2f, false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
