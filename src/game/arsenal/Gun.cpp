@@ -1,5 +1,7 @@
 #include "game/arsenal/Gun.h"
 
+#include <algorithm>
+
 #include "game/arsenal/GunTable.h"
 #include "game/arsenal/GunUIRefrences.h"
 #include "game/arsenal/Guns.h"
@@ -43,7 +45,8 @@ void Gun::OnButtonClick() {
 }
 
 int Gun::gunPrice() {
-  _gunPrice = prefs().getInt(keys::priceKey(_gunID), _gunPrice);
+  // A damaged store may hold any number: the price stays between free and the table's price.
+  _gunPrice = std::clamp(prefs().getInt(keys::priceKey(_gunID), _gunPrice), 0, std::max(0, priceCap_));
   return _gunPrice;
 }
 
@@ -65,6 +68,7 @@ void Gun::applyTableRow(const GunEntry& row, const GunEntry* skinA, const GunEnt
   _gunID = row.id;
   _gunName = row.name;
   _gunPrice = row.price;
+  priceCap_ = row.price;
   GunDamage = row.damage;
   GunAccuracy = row.accuracy;
   GunReload = row.reload;

@@ -1,6 +1,7 @@
 #pragma once
 // One entry of the arsenal list (a base gun or a skin). The stored per-gun keys are the truth;
 // the stats and prices here are copies that the arsenal's refreshes re-read.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ class Gun : public Component {
   // Takes the entry's scene values from a row of the gun table; the skin and upgrade records of
   // a base gun come from its two skin rows.
   void applyTableRow(const GunEntry& row, const GunEntry* skinA, const GunEntry* skinB);
+
+ private:
+  int priceCap_ = INT_MAX;  // the table's price; a stored price never reads above it
 };
 
 }  // namespace ql
