@@ -17,6 +17,8 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace ql {
 namespace {
@@ -63,6 +65,62 @@ TEST_F(MenuWindowTest, TheCurrencyBarShowsTheBalances) {
       if (p.r > 180 && p.g > 180) ++light;
     }
   EXPECT_GT(light, 30);
+}
+
+TEST_F(MenuWindowTest, ANineDigitBalanceStaysInsideItsPill) {
+  engine->prefs().setInt(keys::TotalCoins, 180'000'000);  // ten taps on the largest cash pack
+  engine->prefs().setInt(keys::TotalGold, 2'000'000'000);
+  frames(2);
+  for (const char* box : {"Canvas/CurrencyBar/Cash", "Canvas/CurrencyBar/Gold"}) {
+    SCOPED_TRACE(box);
+    const UiNode* n = node(box);
+    ASSERT_NE(n, nullptr);
+    const Text* t = n->object->getComponent<Text>();
+    ASSERT_NE(t, nullptr);
+    const float scale = n->windowRect.h / 60.0f;  // the box is 60 canvas units tall
+    const Vec2 size = loop->scene().renderer().measureText(t->text, static_cast<float>(t->fontSize) * scale);
+    EXPECT_LE(size.x, n->windowRect.w) << "\"" << t->text << "\" runs out of its box";
+  }
+  EXPECT_EQ(node("Canvas/CurrencyBar/Cash")->object->getComponent<Text>()->text, "180M");
+}
+
+TEST_F(MenuWindowTest, TheSpinReelShowsPicturesAndKeepsItsStripInsideTheWindow) {
+  ASSERT_TRUE(click("Canvas/MainPanel/Spin"));
+  frames(2);
+  shot("spin.png");
+  const UiNode* window = node("Canvas/SpinScreen/ReelWindow");
+  ASSERT_NE(window, nullptr);
+  int cells = 0;
+  for (const UiNode& n : loop->scene().ui().nodes()) {
+    if (n.object->name.rfind("Cell", 0) != 0 || !n.object->transform().isChildOf(window->object->transform()))
+      continue;
+    SCOPED_TRACE(n.object->path());
+    ++cells;
+    const Image* img = n.object->getComponent<Image>();
+    ASSERT_NE(img, nullptr);
+    EXPECT_NE(loop->scene().sprite(img->sprite).texture, kInvalidId)
+        << "no picture \"" << img->sprite << "\"";
+    // Drawn and hit only inside the reel's window, however far the strip runs.
+    ASSERT_TRUE(n.clipped);
+    EXPECT_GE(n.clip.x, window->windowRect.x - 0.5f);
+    EXPECT_LE(n.clip.x + n.clip.w, window->windowRect.x + window->windowRect.w + 0.5f);
+  }
+  EXPECT_EQ(cells, 10);
+}
+
+TEST_F(MenuWindowTest, TheArsenalsGunNameSitsClearOfTheCurrencyBar) {
+  ASSERT_TRUE(click("Canvas/MainPanel/Arsenal"));
+  frames(2);
+  const UiNode* name = node("Canvas/ArsenalScreen/GunName");
+  ASSERT_NE(name, nullptr);
+  int pills = 0;
+  for (const UiNode& n : loop->scene().ui().nodes()) {
+    if (n.object->parent() != engine->find("Canvas/CurrencyBar")) continue;
+    ++pills;
+    const Rect overlap = intersect(name->windowRect, n.windowRect);
+    EXPECT_TRUE(overlap.w <= 0 || overlap.h <= 0) << n.object->path();
+  }
+  EXPECT_GT(pills, 0);
 }
 
 TEST_F(MenuWindowTest, AClickOnSettingsFromTheMouseOpensTheSettingsPanel) {
