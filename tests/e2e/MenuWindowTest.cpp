@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "OffscreenGame.h"
 #include "app/AdsOverlay.h"
@@ -136,6 +137,22 @@ TEST_F(MenuWindowTest, AClickOnSettingsFromTheMouseOpensTheSettingsPanel) {
   frames(2);
   EXPECT_TRUE(engine->findIncludingInactive("Canvas/SettingsPanel")->activeSelf());
   shot("settings.png");
+  // Every row, the title and Back lie clear of one another and of the currency bar.
+  std::vector<const UiNode*> parts;
+  for (const UiNode& n : loop->scene().ui().nodes()) {
+    const GameObject* p = n.object->parent();
+    if (p && (p->path() == "Canvas/SettingsPanel" || p->path() == "Canvas/CurrencyBar")) parts.push_back(&n);
+  }
+  ASSERT_GT(parts.size(), 10u);
+  for (size_t i = 0; i < parts.size(); ++i)
+    for (size_t j = i + 1; j < parts.size(); ++j) {
+      if (parts[i]->object->parent() == parts[j]->object->parent() &&
+          parts[i]->object->parent()->name == "CurrencyBar")
+        continue;  // a pill and its own badge and number
+      const Rect o = intersect(parts[i]->windowRect, parts[j]->windowRect);
+      EXPECT_TRUE(o.w <= 0 || o.h <= 0)
+          << parts[i]->object->path() << " overlaps " << parts[j]->object->path();
+    }
 }
 
 TEST_F(MenuWindowTest, AFingerOnAMenuButtonBringsTheOnScreenControlsAMouseClickDoesNot) {
