@@ -208,9 +208,9 @@ screen={"object":{"name":"ArsenalScreen","components":[
  "children":[
   {"name":"Background","components":[rt(**STRETCH), image("#101418")]},
   {"name":"Title","components":[rt(anchorMin=[0,1],anchorMax=[0,1],pivot=[0,1],anchoredPosition=[40,-30],sizeDelta=[500,80]), text("ARSENAL",56,0)]},
-  {"name":"GunName","components":[rt(anchorMin=[0.5,1],anchorMax=[0.5,1],pivot=[0.5,1],anchoredPosition=[0,-40],sizeDelta=[900,80]), text("",52)]},
-  {"name":"Preview","components":[rt(anchoredPosition=[-420,150],sizeDelta=[900,420])],"children":previews},
-  {"name":"IconSlot","components":[rt(anchoredPosition=[-420,150],sizeDelta=[800,400])]},
+  {"name":"GunName","components":[rt(anchorMin=[0.5,1],anchorMax=[0.5,1],pivot=[0.5,1],anchoredPosition=[0,-100],sizeDelta=[800,80]), text("",52)]},
+  {"name":"Preview","components":[rt(anchoredPosition=[-420,120],sizeDelta=[760,360])],"children":previews},
+  {"name":"IconSlot","components":[rt(anchoredPosition=[-420,120],sizeDelta=[720,360])]},
   {"name":"Stats","components":[rt(anchoredPosition=[560,170],sizeDelta=[640,380]), image("#1a1f25")],"children":[
      stat_row("Damage","Damage",-20), stat_row("Accuracy","Accuracy",-110),
      stat_row("Reload","Reload",-200), stat_row("Magzine","Magazine",-290)]},

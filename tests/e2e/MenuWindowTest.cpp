@@ -109,11 +109,19 @@ TEST_F(MenuWindowTest, TheSpinReelShowsPicturesAndKeepsItsStripInsideTheWindow) 
   EXPECT_EQ(cells, 10);
 }
 
-TEST_F(MenuWindowTest, TheArsenalsGunNameSitsClearOfTheCurrencyBar) {
+TEST_F(MenuWindowTest, TheArsenalsGunNameAndPictureRunIntoNothing) {
   ASSERT_TRUE(click("Canvas/MainPanel/Arsenal"));
   frames(2);
   const UiNode* name = node("Canvas/ArsenalScreen/GunName");
   ASSERT_NE(name, nullptr);
+  // Nor does the large picture run into the name or the ammunition panel.
+  for (const char* other : {"Canvas/ArsenalScreen/GunName", "Canvas/ArsenalScreen/AmmoPanel"}) {
+    const UiNode* preview = node("Canvas/ArsenalScreen/Preview/Model00");
+    const UiNode* n = node(other);
+    ASSERT_TRUE(preview && n) << other;
+    const Rect overlap = intersect(preview->windowRect, n->windowRect);
+    EXPECT_TRUE(overlap.w <= 0 || overlap.h <= 0) << other;
+  }
   int pills = 0;
   for (const UiNode& n : loop->scene().ui().nodes()) {
     if (n.object->parent() != engine->find("Canvas/CurrencyBar")) continue;
