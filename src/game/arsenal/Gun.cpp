@@ -28,7 +28,8 @@ void Gun::UpdateUI() {
   if (!ui) return;
   if (Image* i = ui->imgGunActiveImage.get()) i->setEnabled(_isActive);
   if (Image* i = ui->imgGunNameActive.get()) i->setEnabled(_isActive);
-  if (Text* t = ui->txtGunName.get()) t->text = _gunName;
+  // A skin's small tile sits under its gun: its own word fits there, the full name does not.
+  if (Text* t = ui->txtGunName.get()) t->text = _tileName.empty() ? _gunName : _tileName;
   if (Text* t = ui->txtGunEquiped.get()) {
     t->text.clear();
     if (isEquipped()) t->text = "Equiped";
@@ -67,6 +68,7 @@ void Gun::setIsEquipped(bool value) {
 void Gun::applyTableRow(const GunEntry& row, const GunEntry* skinA, const GunEntry* skinB) {
   _gunID = row.id;
   _gunName = row.name;
+  _tileName = row.skinId;
   _gunPrice = row.price;
   priceCap_ = row.price;
   GunDamage = row.damage;

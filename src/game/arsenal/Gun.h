@@ -22,7 +22,8 @@ class Gun : public Component {
  public:
   int _gunID = 0;  // 0..41, equal to the entry's place in the arsenal list
   std::string _gunName;
-  int _gunPrice = 0;  // default of the stored price
+  std::string _tileName;  // what the list tile says: a skin's own name ("Woodland"); empty: _gunName
+  int _gunPrice = 0;      // default of the stored price
   bool _isEquipped = false;
   bool _isUnlocked = false;  // not read: unlocking follows the stored price
   bool _isActive = false;    // this entry is the shown one

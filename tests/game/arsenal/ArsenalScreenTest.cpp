@@ -145,6 +145,14 @@ TEST(ArsenalScreen, AnOwnedSkinsAmmoPanelShowsTheSkinsOwnStock) {
   EXPECT_FALSE(locked.shown("AmmoPanel")) << "a locked skin has no stock to show";
 }
 
+TEST(ArsenalScreen, ASkinsTileSaysItsOwnWordAndTheTitleTheWholeName) {
+  Arsenal a;
+  EXPECT_EQ(a.text("ScrollView/Content/Gun00/Skins/Gun15/Name"), "Crimson");
+  EXPECT_EQ(a.text("ScrollView/Content/Gun00/Name"), "Service Pistol");
+  a.select(15);
+  EXPECT_EQ(a.text("GunName"), "Service Pistol Crimson");
+}
+
 TEST(ArsenalScreen, ASkinShowsItsBaseGunsStats) {
   Arsenal a(100000, 0);
   a.tap("UpgradeButton");  // gun 0 to Damage 40
