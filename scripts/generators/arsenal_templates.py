@@ -139,7 +139,9 @@ entry_tpl={"object":{"name":"GunEntry","components":[
    {"name":"NameActive","components":[rt(anchorMin=[0,0],anchorMax=[1,0],pivot=[0.5,0],sizeDelta=[0,44]), image("#f2b233", enabled=False)]},
    {"name":"Name","components":[rt(anchorMin=[0,0],anchorMax=[1,0],pivot=[0.5,0],sizeDelta=[-10,44]), text("",24)]},
    {"name":"Equiped","components":[rt(anchorMin=[0,1],anchorMax=[1,1],pivot=[0.5,1],sizeDelta=[-10,36]), text("",22,color="#7cfc00")]}]}}
-icon_tpl={"object":{"name":"GunIcon","components":[rt(anchorMin=[0,0],anchorMax=[1,1],sizeDelta=[0,0]), image()]}}
+# Centred in its slot: the arsenal sizes the copy to its picture's own size (512x256), which must
+# not add to a stretched slot's.
+icon_tpl={"object":{"name":"GunIcon","components":[rt(anchorMin=[0.5,0.5],anchorMax=[0.5,0.5],sizeDelta=[512,256]), image()]}}
 
 def gname(i): return "Gun%02d"%i
 def gpath(i):

@@ -114,14 +114,20 @@ TEST_F(MenuWindowTest, TheArsenalsGunNameAndPictureRunIntoNothing) {
   frames(2);
   const UiNode* name = node("Canvas/ArsenalScreen/GunName");
   ASSERT_NE(name, nullptr);
-  // Nor does the large picture run into the name or the ammunition panel.
-  for (const char* other : {"Canvas/ArsenalScreen/GunName", "Canvas/ArsenalScreen/AmmoPanel"}) {
-    const UiNode* preview = node("Canvas/ArsenalScreen/Preview/Model00");
-    const UiNode* n = node(other);
-    ASSERT_TRUE(preview && n) << other;
-    const Rect overlap = intersect(preview->windowRect, n->windowRect);
-    EXPECT_TRUE(overlap.w <= 0 || overlap.h <= 0) << other;
-  }
+  // Nor do the large pictures (the preview and the icon sized to its own picture) run into the
+  // name or the ammunition panel.
+  const GameObject* slot = engine->find("Canvas/ArsenalScreen/IconSlot");
+  ASSERT_TRUE(slot && slot->transform().childCount() == 1);
+  const std::string pictures[] = {"Canvas/ArsenalScreen/Preview/Model00",
+                                  slot->transform().child(0)->gameObject().path()};
+  for (const std::string& picture : pictures)
+    for (const char* other : {"Canvas/ArsenalScreen/GunName", "Canvas/ArsenalScreen/AmmoPanel"}) {
+      const UiNode* p = node(picture);
+      const UiNode* n = node(other);
+      ASSERT_TRUE(p && n) << picture << " / " << other;
+      const Rect overlap = intersect(p->windowRect, n->windowRect);
+      EXPECT_TRUE(overlap.w <= 0 || overlap.h <= 0) << picture << " runs into " << other;
+    }
   int pills = 0;
   for (const UiNode& n : loop->scene().ui().nodes()) {
     if (n.object->parent() != engine->find("Canvas/CurrencyBar")) continue;
