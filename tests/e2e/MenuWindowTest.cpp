@@ -138,6 +138,55 @@ TEST_F(MenuWindowTest, TheArsenalsGunNameAndPictureRunIntoNothing) {
   EXPECT_GT(pills, 0);
 }
 
+TEST_F(MenuWindowTest, OnTheRewardScreensNothingRunsUnderTheTitleBackOrTheCurrencyBar) {
+  struct Case {
+    const char* open;  // the main menu's button
+    const char* tab;   // then this tab ("" : none)
+    const char* screen;
+    std::vector<const char*> parts;  // what must stay clear; a path ending in '/' means its children
+  };
+  const Case cases[] = {
+      {"Store", "", "Canvas/StoreScreen", {"GoldPacks/", "GoldTab", "CashTab"}},
+      {"Store", "CashTab", "Canvas/StoreScreen", {"CashPacks/"}},
+      {"Quests", "", "Canvas/QuestScreen", {"MainQuests/", "MainTab", "DailyTab", "Rank"}},
+      {"Spin", "", "Canvas/SpinScreen", {"ReelWindow", "SpinCount", "SpinButton"}},
+  };
+  auto childrenOf = [&](const std::string& path) {
+    std::vector<const UiNode*> out;
+    for (const UiNode& n : loop->scene().ui().nodes())
+      if (n.object->parent() && n.object->parent()->path() == path) out.push_back(&n);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + " " + c.tab);
+    ASSERT_TRUE(click(std::string("Canvas/MainPanel/") + c.open));
+    if (*c.tab) {
+      ASSERT_TRUE(click(std::string(c.screen) + "/" + c.tab));
+    }
+    frames(2);
+    std::vector<const UiNode*> edge = childrenOf("Canvas/CurrencyBar");
+    for (const char* p : {"/Title", "/Back"}) edge.push_back(node(std::string(c.screen) + p));
+    std::vector<const UiNode*> parts;
+    for (const char* p : c.parts) {
+      const std::string path = std::string(c.screen) + "/" + p;
+      if (path.back() == '/') {
+        for (const UiNode* n : childrenOf(path.substr(0, path.size() - 1))) parts.push_back(n);
+      } else {
+        parts.push_back(node(path));
+      }
+    }
+    parts.push_back(node(std::string(c.screen) + "/Title"));  // the title against the bar
+    for (const UiNode* a : parts)
+      for (const UiNode* b : edge) {
+        ASSERT_TRUE(a && b);
+        if (a == b) continue;
+        const Rect o = intersect(a->windowRect, b->windowRect);
+        EXPECT_TRUE(o.w <= 0 || o.h <= 0) << a->object->path() << " overlaps " << b->object->path();
+      }
+    ASSERT_TRUE(click(std::string(c.screen) + "/Back"));
+  }
+}
+
 TEST_F(MenuWindowTest, AClickOnSettingsFromTheMouseOpensTheSettingsPanel) {
   const UiNode* settings = node("Canvas/MainPanel/Settings");
   ASSERT_NE(settings, nullptr);
