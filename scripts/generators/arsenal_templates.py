@@ -139,7 +139,9 @@ entry_tpl={"object":{"name":"GunEntry","components":[
    {"name":"NameActive","components":[rt(anchorMin=[0,0],anchorMax=[1,0],pivot=[0.5,0],sizeDelta=[0,44]), image("#f2b233", enabled=False)]},
    {"name":"Name","components":[rt(anchorMin=[0,0],anchorMax=[1,0],pivot=[0.5,0],sizeDelta=[-10,44]), text("",24)]},
    {"name":"Equiped","components":[rt(anchorMin=[0,1],anchorMax=[1,1],pivot=[0.5,1],sizeDelta=[-10,36]), text("",22,color="#7cfc00")]}]}}
-icon_tpl={"object":{"name":"GunIcon","components":[rt(anchorMin=[0,0],anchorMax=[1,1],sizeDelta=[0,0]), image()]}}
+# Centred in its slot: the arsenal sizes the copy to its picture's own size (512x256), which must
+# not add to a stretched slot's.
+icon_tpl={"object":{"name":"GunIcon","components":[rt(anchorMin=[0.5,0.5],anchorMax=[0.5,0.5],sizeDelta=[512,256]), image()]}}
 
 def gname(i): return "Gun%02d"%i
 def gpath(i):
@@ -208,9 +210,9 @@ screen={"object":{"name":"ArsenalScreen","components":[
  "children":[
   {"name":"Background","components":[rt(**STRETCH), image("#101418")]},
   {"name":"Title","components":[rt(anchorMin=[0,1],anchorMax=[0,1],pivot=[0,1],anchoredPosition=[40,-30],sizeDelta=[500,80]), text("ARSENAL",56,0)]},
-  {"name":"GunName","components":[rt(anchorMin=[0.5,1],anchorMax=[0.5,1],pivot=[0.5,1],anchoredPosition=[0,-40],sizeDelta=[900,80]), text("",52)]},
-  {"name":"Preview","components":[rt(anchoredPosition=[-420,150],sizeDelta=[900,420])],"children":previews},
-  {"name":"IconSlot","components":[rt(anchoredPosition=[-420,150],sizeDelta=[800,400])]},
+  {"name":"GunName","components":[rt(anchorMin=[0.5,1],anchorMax=[0.5,1],pivot=[0.5,1],anchoredPosition=[0,-100],sizeDelta=[800,80]), text("",52)]},
+  {"name":"Preview","components":[rt(anchoredPosition=[-420,120],sizeDelta=[760,360])],"children":previews},
+  {"name":"IconSlot","components":[rt(anchoredPosition=[-420,120],sizeDelta=[720,360])]},
   {"name":"Stats","components":[rt(anchoredPosition=[560,170],sizeDelta=[640,380]), image("#1a1f25")],"children":[
      stat_row("Damage","Damage",-20), stat_row("Accuracy","Accuracy",-110),
      stat_row("Reload","Reload",-200), stat_row("Magzine","Magazine",-290)]},

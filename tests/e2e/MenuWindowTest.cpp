@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "OffscreenGame.h"
 #include "app/AdsOverlay.h"
@@ -17,6 +18,8 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace ql {
 namespace {
@@ -65,6 +68,125 @@ TEST_F(MenuWindowTest, TheCurrencyBarShowsTheBalances) {
   EXPECT_GT(light, 30);
 }
 
+TEST_F(MenuWindowTest, ANineDigitBalanceStaysInsideItsPill) {
+  engine->prefs().setInt(keys::TotalCoins, 180'000'000);  // ten taps on the largest cash pack
+  engine->prefs().setInt(keys::TotalGold, 2'000'000'000);
+  frames(2);
+  for (const char* box : {"Canvas/CurrencyBar/Cash", "Canvas/CurrencyBar/Gold"}) {
+    SCOPED_TRACE(box);
+    const UiNode* n = node(box);
+    ASSERT_NE(n, nullptr);
+    const Text* t = n->object->getComponent<Text>();
+    ASSERT_NE(t, nullptr);
+    const float scale = n->windowRect.h / 60.0f;  // the box is 60 canvas units tall
+    const Vec2 size = loop->scene().renderer().measureText(t->text, static_cast<float>(t->fontSize) * scale);
+    EXPECT_LE(size.x, n->windowRect.w) << "\"" << t->text << "\" runs out of its box";
+  }
+  EXPECT_EQ(node("Canvas/CurrencyBar/Cash")->object->getComponent<Text>()->text, "180M");
+}
+
+TEST_F(MenuWindowTest, TheSpinReelShowsPicturesAndKeepsItsStripInsideTheWindow) {
+  ASSERT_TRUE(click("Canvas/MainPanel/Spin"));
+  frames(2);
+  shot("spin.png");
+  const UiNode* window = node("Canvas/SpinScreen/ReelWindow");
+  ASSERT_NE(window, nullptr);
+  int cells = 0;
+  for (const UiNode& n : loop->scene().ui().nodes()) {
+    if (n.object->name.rfind("Cell", 0) != 0 || !n.object->transform().isChildOf(window->object->transform()))
+      continue;
+    SCOPED_TRACE(n.object->path());
+    ++cells;
+    const Image* img = n.object->getComponent<Image>();
+    ASSERT_NE(img, nullptr);
+    EXPECT_NE(loop->scene().sprite(img->sprite).texture, kInvalidId)
+        << "no picture \"" << img->sprite << "\"";
+    // Drawn and hit only inside the reel's window, however far the strip runs.
+    ASSERT_TRUE(n.clipped);
+    EXPECT_GE(n.clip.x, window->windowRect.x - 0.5f);
+    EXPECT_LE(n.clip.x + n.clip.w, window->windowRect.x + window->windowRect.w + 0.5f);
+  }
+  EXPECT_EQ(cells, 10);
+}
+
+TEST_F(MenuWindowTest, TheArsenalsGunNameAndPictureRunIntoNothing) {
+  ASSERT_TRUE(click("Canvas/MainPanel/Arsenal"));
+  frames(2);
+  const UiNode* name = node("Canvas/ArsenalScreen/GunName");
+  ASSERT_NE(name, nullptr);
+  // Nor do the large pictures (the preview and the icon sized to its own picture) run into the
+  // name or the ammunition panel.
+  const GameObject* slot = engine->find("Canvas/ArsenalScreen/IconSlot");
+  ASSERT_TRUE(slot && slot->transform().childCount() == 1);
+  const std::string pictures[] = {"Canvas/ArsenalScreen/Preview/Model00",
+                                  slot->transform().child(0)->gameObject().path()};
+  for (const std::string& picture : pictures)
+    for (const char* other : {"Canvas/ArsenalScreen/GunName", "Canvas/ArsenalScreen/AmmoPanel"}) {
+      const UiNode* p = node(picture);
+      const UiNode* n = node(other);
+      ASSERT_TRUE(p && n) << picture << " / " << other;
+      const Rect overlap = intersect(p->windowRect, n->windowRect);
+      EXPECT_TRUE(overlap.w <= 0 || overlap.h <= 0) << picture << " runs into " << other;
+    }
+  int pills = 0;
+  for (const UiNode& n : loop->scene().ui().nodes()) {
+    if (n.object->parent() != engine->find("Canvas/CurrencyBar")) continue;
+    ++pills;
+    const Rect overlap = intersect(name->windowRect, n.windowRect);
+    EXPECT_TRUE(overlap.w <= 0 || overlap.h <= 0) << n.object->path();
+  }
+  EXPECT_GT(pills, 0);
+}
+
+TEST_F(MenuWindowTest, OnTheRewardScreensNothingRunsUnderTheTitleBackOrTheCurrencyBar) {
+  struct Case {
+    const char* open;  // the main menu's button
+    const char* tab;   // then this tab ("" : none)
+    const char* screen;
+    std::vector<const char*> parts;  // what must stay clear; a path ending in '/' means its children
+  };
+  const Case cases[] = {
+      {"Store", "", "Canvas/StoreScreen", {"GoldPacks/", "GoldTab", "CashTab"}},
+      {"Store", "CashTab", "Canvas/StoreScreen", {"CashPacks/"}},
+      {"Quests", "", "Canvas/QuestScreen", {"MainQuests/", "MainTab", "DailyTab", "Rank"}},
+      {"Spin", "", "Canvas/SpinScreen", {"ReelWindow", "SpinCount", "SpinButton"}},
+  };
+  auto childrenOf = [&](const std::string& path) {
+    std::vector<const UiNode*> out;
+    for (const UiNode& n : loop->scene().ui().nodes())
+      if (n.object->parent() && n.object->parent()->path() == path) out.push_back(&n);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + " " + c.tab);
+    ASSERT_TRUE(click(std::string("Canvas/MainPanel/") + c.open));
+    if (*c.tab) {
+      ASSERT_TRUE(click(std::string(c.screen) + "/" + c.tab));
+    }
+    frames(2);
+    std::vector<const UiNode*> edge = childrenOf("Canvas/CurrencyBar");
+    for (const char* p : {"/Title", "/Back"}) edge.push_back(node(std::string(c.screen) + p));
+    std::vector<const UiNode*> parts;
+    for (const char* p : c.parts) {
+      const std::string path = std::string(c.screen) + "/" + p;
+      if (path.back() == '/') {
+        for (const UiNode* n : childrenOf(path.substr(0, path.size() - 1))) parts.push_back(n);
+      } else {
+        parts.push_back(node(path));
+      }
+    }
+    parts.push_back(node(std::string(c.screen) + "/Title"));  // the title against the bar
+    for (const UiNode* a : parts)
+      for (const UiNode* b : edge) {
+        ASSERT_TRUE(a && b);
+        if (a == b) continue;
+        const Rect o = intersect(a->windowRect, b->windowRect);
+        EXPECT_TRUE(o.w <= 0 || o.h <= 0) << a->object->path() << " overlaps " << b->object->path();
+      }
+    ASSERT_TRUE(click(std::string(c.screen) + "/Back"));
+  }
+}
+
 TEST_F(MenuWindowTest, AClickOnSettingsFromTheMouseOpensTheSettingsPanel) {
   const UiNode* settings = node("Canvas/MainPanel/Settings");
   ASSERT_NE(settings, nullptr);
@@ -78,6 +200,22 @@ TEST_F(MenuWindowTest, AClickOnSettingsFromTheMouseOpensTheSettingsPanel) {
   frames(2);
   EXPECT_TRUE(engine->findIncludingInactive("Canvas/SettingsPanel")->activeSelf());
   shot("settings.png");
+  // Every row, the title and Back lie clear of one another and of the currency bar.
+  std::vector<const UiNode*> parts;
+  for (const UiNode& n : loop->scene().ui().nodes()) {
+    const GameObject* p = n.object->parent();
+    if (p && (p->path() == "Canvas/SettingsPanel" || p->path() == "Canvas/CurrencyBar")) parts.push_back(&n);
+  }
+  ASSERT_GT(parts.size(), 10u);
+  for (size_t i = 0; i < parts.size(); ++i)
+    for (size_t j = i + 1; j < parts.size(); ++j) {
+      if (parts[i]->object->parent() == parts[j]->object->parent() &&
+          parts[i]->object->parent()->name == "CurrencyBar")
+        continue;  // a pill and its own badge and number
+      const Rect o = intersect(parts[i]->windowRect, parts[j]->windowRect);
+      EXPECT_TRUE(o.w <= 0 || o.h <= 0)
+          << parts[i]->object->path() << " overlaps " << parts[j]->object->path();
+    }
 }
 
 TEST_F(MenuWindowTest, AFingerOnAMenuButtonBringsTheOnScreenControlsAMouseClickDoesNot) {

@@ -1,5 +1,7 @@
 #include "game/arsenal/Gun.h"
 
+#include <algorithm>
+
 #include "game/arsenal/GunTable.h"
 #include "game/arsenal/GunUIRefrences.h"
 #include "game/arsenal/Guns.h"
@@ -26,7 +28,8 @@ void Gun::UpdateUI() {
   if (!ui) return;
   if (Image* i = ui->imgGunActiveImage.get()) i->setEnabled(_isActive);
   if (Image* i = ui->imgGunNameActive.get()) i->setEnabled(_isActive);
-  if (Text* t = ui->txtGunName.get()) t->text = _gunName;
+  // A skin's small tile sits under its gun: its own word fits there, the full name does not.
+  if (Text* t = ui->txtGunName.get()) t->text = _tileName.empty() ? _gunName : _tileName;
   if (Text* t = ui->txtGunEquiped.get()) {
     t->text.clear();
     if (isEquipped()) t->text = "Equiped";
@@ -43,7 +46,8 @@ void Gun::OnButtonClick() {
 }
 
 int Gun::gunPrice() {
-  _gunPrice = prefs().getInt(keys::priceKey(_gunID), _gunPrice);
+  // A damaged store may hold any number: the price stays between free and the table's price.
+  _gunPrice = std::clamp(prefs().getInt(keys::priceKey(_gunID), _gunPrice), 0, std::max(0, priceCap_));
   return _gunPrice;
 }
 
@@ -64,7 +68,9 @@ void Gun::setIsEquipped(bool value) {
 void Gun::applyTableRow(const GunEntry& row, const GunEntry* skinA, const GunEntry* skinB) {
   _gunID = row.id;
   _gunName = row.name;
+  _tileName = row.skinId;
   _gunPrice = row.price;
+  priceCap_ = row.price;
   GunDamage = row.damage;
   GunAccuracy = row.accuracy;
   GunReload = row.reload;

@@ -1,6 +1,7 @@
 #pragma once
 // One entry of the arsenal list (a base gun or a skin). The stored per-gun keys are the truth;
 // the stats and prices here are copies that the arsenal's refreshes re-read.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ class Gun : public Component {
  public:
   int _gunID = 0;  // 0..41, equal to the entry's place in the arsenal list
   std::string _gunName;
-  int _gunPrice = 0;  // default of the stored price
+  std::string _tileName;  // what the list tile says: a skin's own name ("Woodland"); empty: _gunName
+  int _gunPrice = 0;      // default of the stored price
   bool _isEquipped = false;
   bool _isUnlocked = false;  // not read: unlocking follows the stored price
   bool _isActive = false;    // this entry is the shown one
@@ -63,6 +65,9 @@ class Gun : public Component {
   // Takes the entry's scene values from a row of the gun table; the skin and upgrade records of
   // a base gun come from its two skin rows.
   void applyTableRow(const GunEntry& row, const GunEntry* skinA, const GunEntry* skinB);
+
+ private:
+  int priceCap_ = INT_MAX;  // the table's price; a stored price never reads above it
 };
 
 }  // namespace ql

@@ -1,11 +1,13 @@
 #include "game/arsenal/Guns.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
 #include "game/arsenal/Gun.h"
 #include "game/arsenal/GunsUIHelper.h"
 #include "game/menus/ScrollRect_Control.h"
+#include "game/progress/CompactNumber.h"
 #include "game/progress/MyCoinManager.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
@@ -40,7 +42,7 @@ void show(const Ref<Text>& t, const std::string& s) {
 }
 
 void showStat(int value, const Ref<Text>& text, const Ref<Slider>& slider) {
-  show(text, std::to_string(value));
+  show(text, compactNumber(value));
   if (Slider* s = slider.get()) s->setValue(static_cast<float>(value));
 }
 
@@ -122,6 +124,31 @@ bool Guns::damageAtCap(int entry) const {
   return prefs().getInt(keys::gunKey(entry, keys::Damage), 0) >= top;
 }
 
+int Guns::storedInRange(int entry, std::string_view suffix) const {
+  const std::string key = keys::gunKey(entry, suffix);
+  const int stored = prefs().getInt(key, 0);
+  long long lo = 0, hi = INT_MAX;
+  if (const GunEntry* row = table_.entry(entry)) {
+    const long long upgrades = std::max(0, table_.highestLevel() - row->damage) / kUpgradeStep;
+    long long start = 0, step = kUpgradeStep;
+    if (suffix == keys::Damage) start = row->damage;
+    if (suffix == keys::Accuracy) start = row->accuracy;
+    if (suffix == keys::Reload) start = row->reload;
+    if (suffix == keys::Magzine) start = row->magzine;
+    if (suffix == keys::Upgrade) {
+      start = row->upgradePrice;
+      step = kUpgradePriceStep;
+    }
+    lo = std::max(0LL, start);
+    hi = std::max(lo, start + upgrades * step);
+  }
+  const int v = clampInt(std::clamp<long long>(stored, lo, hi));
+  if (v != stored)
+    logLine("Guns: stored " + key + " " + std::to_string(stored) + " is out of range; reading " +
+            std::to_string(v));
+  return v;
+}
+
 void Guns::ActiveGun(int number) {
   playTap();
   Gun* g = gun(number);
@@ -151,11 +178,11 @@ void Guns::Update_gun() {
   logLine("currActiveGun: " + std::to_string(i));
   show(g->GunDamagetext, std::to_string(g->GunDamage));
   if (p.getInt(keys::gunKey(i, keys::FirstTimeActive), 0) != 0) {
-    g->GunDamage = p.getInt(keys::gunKey(i, keys::Damage), 0);
-    g->GunAccuracy = p.getInt(keys::gunKey(i, keys::Accuracy), 0);
-    g->GunReload = p.getInt(keys::gunKey(i, keys::Reload), 0);
-    g->GunMagzine = p.getInt(keys::gunKey(i, keys::Magzine), 0);
-    g->GunUpgradePrice = p.getInt(keys::gunKey(i, keys::Upgrade), 0);
+    g->GunDamage = storedInRange(i, keys::Damage);
+    g->GunAccuracy = storedInRange(i, keys::Accuracy);
+    g->GunReload = storedInRange(i, keys::Reload);
+    g->GunMagzine = storedInRange(i, keys::Magzine);
+    g->GunUpgradePrice = storedInRange(i, keys::Upgrade);
   }
   struct Stat {
     std::string_view suffix;
@@ -221,8 +248,9 @@ void Guns::UpdateUI() {
     if (upgradeBtn) upgradeBtn->interactable = true;
     show(ui->txtUpgradePriceBtn, "UPGRADE");
     show(ui->txtGunPrice, std::to_string(g->GunUpgradePrice));
-    // Browsing past a locked gun hid the ammunition panel; an owned base gun brings it back.
-    if (!GunTable::isSkin(i)) setActive(ui->_ammoObj, true);
+    // Browsing past a locked gun hid the ammunition panel; an owned gun or skin brings it back,
+    // with its own stock (Update_Amoo has just shown it).
+    setActive(ui->_ammoObj, true);
   } else {
     if (equip) equip->gameObject().setActive(false);
     if (upgradeBtn) upgradeBtn->interactable = true;
@@ -392,7 +420,7 @@ void Guns::UpgradeAmoo() {
   if (!g->isUnlocked()) return;
   // The equipped entry's level picks the pack size, as the shop always has.
   int equipped = p.getInt(keys::currActiveGun, 0);
-  int level = p.getInt(keys::gunKey(equipped, keys::Damage), 0);
+  int level = storedInRange(equipped, keys::Damage);
   std::optional<int> pack = table_.ammoIncrement(i, level);
   if (!pack) return;  // nothing to sell: nothing is charged
   MyCoinManager* w = wallet();
@@ -403,7 +431,7 @@ void Guns::UpgradeAmoo() {
   }
   w->AddCoins(-kAmmoPrice);
   g->GunAmoo = clampInt(static_cast<long long>(g->GunAmoo) + *pack);
-  show(g->GunAmootext, std::to_string(g->GunAmoo));
+  show(g->GunAmootext, compactNumber(g->GunAmoo));
   bump(p, keys::gunKey(i, keys::Amoo), *pack);
 }
 
@@ -412,12 +440,13 @@ void Guns::Update_Amoo() {
   Gun* g = gun(i);
   if (!g) return;
   PrefsStore& p = prefs();
-  show(g->GunAmootext, std::to_string(g->GunAmoo));
+  show(g->GunAmootext, compactNumber(g->GunAmoo));
   std::string key = keys::gunKey(i, keys::Amoo);
-  if (p.getInt(keys::gunKey(i, keys::FirstTimeAmoo), 0) != 0) g->GunAmoo = p.getInt(key, g->GunAmoo);
+  if (p.getInt(keys::gunKey(i, keys::FirstTimeAmoo), 0) != 0)
+    g->GunAmoo = std::max(0, p.getInt(key, g->GunAmoo));
   p.setInt(key, g->GunAmoo);
   g->GunAmoo = p.getInt(key, g->GunAmoo);
-  show(g->GunAmootext, std::to_string(g->GunAmoo));
+  show(g->GunAmootext, compactNumber(g->GunAmoo));
 }
 
 void Guns::closegold_fn() {

@@ -70,6 +70,10 @@ class Guns : public Component {
   void offerGold(long long shortfall);
   void showCoinStore();
   bool damageAtCap(int entry) const;
+  // A stored stat, level or upgrade price of an entry, brought into what the table allows: from
+  // the entry's starting value to what upgrades up to the top level add (without a table, only
+  // below zero is out of range).
+  int storedInRange(int entry, std::string_view suffix) const;
   GameObject* upgradeButtonObject() const;
   GunTable table_;
 };

@@ -4,11 +4,14 @@
 #include <string>
 
 #include "game/menus/MenuAudio.h"
+#include "game/progress/GameplaySwitches.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/CharConv.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/TouchInput.h"
+#include "platform/kit/InputFrame.h"
 #include "platform/ui/Slider.h"
 
 namespace ql {
@@ -54,6 +57,11 @@ void SettingManager::Start() {
 
   const int invert = prefs().getInt(keys::InvertY);
   if (invert == 0 || invert == 1) showToggle(InvertY_on_btn, InvertY_off_btn, invert == 1);
+
+  // Nothing is written here: an unset auto fire keeps following the device it is played on.
+  showToggle(AutoFire_on_btn, AutoFire_off_btn,
+             autoFireOn(prefs(), InputFrame::of(engine()).touch().touchControlsActive()));
+  showToggle(ScreenShake_on_btn, ScreenShake_off_btn, screenShakeOn(prefs()));
 }
 
 void SettingManager::Update() {
@@ -138,6 +146,30 @@ void SettingManager::InvertY_off_fn() {
   prefs().setInt(keys::InvertY, 0);
 }
 
+void SettingManager::AutoFire_on_fn() {
+  tap();
+  showToggle(AutoFire_on_btn, AutoFire_off_btn, true);
+  prefs().setInt(keys::AutoFire, 1);
+}
+
+void SettingManager::AutoFire_off_fn() {
+  tap();
+  showToggle(AutoFire_on_btn, AutoFire_off_btn, false);
+  prefs().setInt(keys::AutoFire, 0);
+}
+
+void SettingManager::ScreenShake_on_fn() {
+  tap();
+  showToggle(ScreenShake_on_btn, ScreenShake_off_btn, true);
+  prefs().setInt(keys::ScreenShake, 1);
+}
+
+void SettingManager::ScreenShake_off_fn() {
+  tap();
+  showToggle(ScreenShake_on_btn, ScreenShake_off_btn, false);
+  prefs().setInt(keys::ScreenShake, 0);
+}
+
 QL_REFLECT(SettingManager) {
   t.field("Music_on_btn", &SettingManager::Music_on_btn);
   t.field("Music_off_btn", &SettingManager::Music_off_btn);
@@ -151,6 +183,10 @@ QL_REFLECT(SettingManager) {
   t.field("Senstivity_slider", &SettingManager::Senstivity_slider);
   t.field("InvertY_on_btn", &SettingManager::InvertY_on_btn);
   t.field("InvertY_off_btn", &SettingManager::InvertY_off_btn);
+  t.field("AutoFire_on_btn", &SettingManager::AutoFire_on_btn);
+  t.field("AutoFire_off_btn", &SettingManager::AutoFire_off_btn);
+  t.field("ScreenShake_on_btn", &SettingManager::ScreenShake_on_btn);
+  t.field("ScreenShake_off_btn", &SettingManager::ScreenShake_off_btn);
   t.method("music_on_fn", &SettingManager::music_on_fn);
   t.method("music_off_fn", &SettingManager::music_off_fn);
   t.method("Sound_on_fn", &SettingManager::Sound_on_fn);
@@ -160,6 +196,10 @@ QL_REFLECT(SettingManager) {
   t.method("High_fn", &SettingManager::High_fn);
   t.method("InvertY_on_fn", &SettingManager::InvertY_on_fn);
   t.method("InvertY_off_fn", &SettingManager::InvertY_off_fn);
+  t.method("AutoFire_on_fn", &SettingManager::AutoFire_on_fn);
+  t.method("AutoFire_off_fn", &SettingManager::AutoFire_off_fn);
+  t.method("ScreenShake_on_fn", &SettingManager::ScreenShake_on_fn);
+  t.method("ScreenShake_off_fn", &SettingManager::ScreenShake_off_fn);
 }
 
 }  // namespace ql

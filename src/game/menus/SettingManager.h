@@ -1,6 +1,7 @@
 #pragma once
-// The settings panel: music and sound on or off, graphics quality, look sensitivity and an
-// inverted vertical look. Every choice is written to the store at once; the panel keeps nothing.
+// The settings panel: music and sound on or off, graphics quality, look sensitivity, an inverted
+// vertical look, auto fire and screen shake. Every choice is written to the store at once; the panel keeps
+// nothing.
 #include "platform/core/Component.h"
 
 namespace ql {
@@ -22,6 +23,10 @@ class SettingManager : public Component {
   Ref<Slider> Senstivity_slider;
   Ref<GameObject> InvertY_on_btn;   // shown while the vertical look is normal
   Ref<GameObject> InvertY_off_btn;  // shown while it is inverted
+  Ref<GameObject> AutoFire_on_btn;  // shown while auto fire is off
+  Ref<GameObject> AutoFire_off_btn;
+  Ref<GameObject> ScreenShake_on_btn;  // shown while the view is kept steady
+  Ref<GameObject> ScreenShake_off_btn;
 
   void Start() override;
   void Update() override;
@@ -35,6 +40,10 @@ class SettingManager : public Component {
   void High_fn();
   void InvertY_on_fn();
   void InvertY_off_fn();
+  void AutoFire_on_fn();
+  void AutoFire_off_fn();
+  void ScreenShake_on_fn();
+  void ScreenShake_off_fn();
 
  private:
   void tap();

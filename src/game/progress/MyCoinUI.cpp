@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/progress/CompactNumber.h"
 #include "game/progress/MyCoinManager.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/core/TypeRegistry.h"
@@ -24,8 +25,9 @@ void MyCoinUI::Update() { refresh(); }
 
 void MyCoinUI::refresh() {
   MyCoinManager* wallet = MyCoinManager::Instance.get();
+  // Grouped or shortened so that a nine-digit balance stays inside its pill.
   auto put = [](const Ref<Text>& t, int v) {
-    if (Text* text = t.get()) text->text = std::to_string(v);
+    if (Text* text = t.get()) text->text = compactNumber(v);
   };
   if (wallet) {
     put(coins, wallet->GetCoins());

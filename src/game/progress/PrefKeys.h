@@ -30,6 +30,12 @@ inline constexpr std::string_view wAmmo13 = "wAmmo13";
 // Added by us: 0 = looking up moves the view up (default), 1 = inverted vertical look. Written by
 // the settings panel; the player camera reads it.
 inline constexpr std::string_view InvertY = "InvertY";
+// Added by us: 1 = the gun fires by itself while the crosshair rests on a zombie, 0 = only the
+// fire button shoots; absent = on for a touch screen, off otherwise.
+inline constexpr std::string_view AutoFire = "AutoFire";
+// Added by us: 1 = hits and explosions shake the view and walking bobs the head (default), 0 = a
+// steady view.
+inline constexpr std::string_view ScreenShake = "ScreenShake";
 
 // Per-gun keys: the gun number in plain decimal (no sign, no leading zeros) and a fixed text,
 // with no separator: gunKey(3, "Damage") is "3Damage", gunKey(13, "Damage") is "13Damage".

@@ -31,12 +31,14 @@ void QuestCard::finish_fn() {
   if (GameObject* p = m->Confirm_pnl.get()) p->setActive(true);
   if (Text* dst = m->anwser_text.get()) dst->text = Anwser_text ? Anwser_text->text : std::string();
   if (Text* dst = m->price_text.get()) dst->text = QuestPrice_text ? QuestPrice_text->text : std::string();
-  if (GameObject* y = yes_btn.get()) y->setActive(true);
+  // Every card's yes button sits at one spot of the shared panel: only the open card's may show,
+  // or a yes left over from an earlier card would answer for it.
+  for (QuestCard* card : m->gameObject().getComponentsInChildren<QuestCard>(true))
+    if (GameObject* y = card->yes_btn.get()) y->setActive(card == this);
 }
 
 void QuestCard::yes_fn() {
-  // A claimed card is gone for the rest of the screen's life, but its yes button stays shown in
-  // the shared confirmation panel: it must not pay a second time.
+  // A claimed card is gone for the rest of the screen's life and never pays a second time.
   if (!gameObject().activeSelf()) return;
   playTap(tap_sound.get());
   afterConfirmTap();
@@ -55,6 +57,7 @@ void QuestCard::yes_fn() {
   if (m)
     if (Slider* rank = m->Rank_Slider.get()) rank->setValue(rank->value() + 1.0f);
   gameObject().setActive(false);
+  if (GameObject* y = yes_btn.get()) y->setActive(false);
   if (m)
     if (GameObject* p = m->Confirm_pnl.get()) p->setActive(false);
 }

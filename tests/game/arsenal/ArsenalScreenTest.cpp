@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ArsenalFixture.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -123,6 +125,34 @@ TEST(ArsenalScreen, TheAmmoPanelComesBackAfterALockedGun) {
   EXPECT_TRUE(a.shown("AmmoPanel"));
 }
 
+TEST(ArsenalScreen, AnOwnedSkinsAmmoPanelShowsTheSkinsOwnStock) {
+  // Reached from a base gun and from a locked gun alike: the panel is up, with the skin's count.
+  for (int from : {0, 3}) {
+    SCOPED_TRACE(from);
+    Arsenal a(0, 0, [](PrefsStore& p) {
+      own(p, {15});
+      p.setInt(keys::gunKey(15, keys::FirstTimeAmoo), 1);
+      p.setInt(keys::gunKey(15, keys::Amoo), 7);
+    });
+    a.select(from);
+    a.select(15);
+    EXPECT_TRUE(a.shown("AmmoPanel"));
+    EXPECT_EQ(a.text("AmmoPanel/Count"), "7");
+    EXPECT_FALSE(a.shown("AmmoPanel/BuyAmmo")) << "a skin sells no ammunition of its own";
+  }
+  Arsenal locked;
+  locked.select(15);
+  EXPECT_FALSE(locked.shown("AmmoPanel")) << "a locked skin has no stock to show";
+}
+
+TEST(ArsenalScreen, ASkinsTileSaysItsOwnWordAndTheTitleTheWholeName) {
+  Arsenal a;
+  EXPECT_EQ(a.text("ScrollView/Content/Gun00/Skins/Gun15/Name"), "Crimson");
+  EXPECT_EQ(a.text("ScrollView/Content/Gun00/Name"), "Service Pistol");
+  a.select(15);
+  EXPECT_EQ(a.text("GunName"), "Service Pistol Crimson");
+}
+
 TEST(ArsenalScreen, ASkinShowsItsBaseGunsStats) {
   Arsenal a(100000, 0);
   a.tap("UpgradeButton");  // gun 0 to Damage 40
@@ -194,6 +224,42 @@ TEST(ArsenalMoney, PurchasesAndUpgradesLeaveExactBalances) {
       EXPECT_EQ(a.caption(), c.wantDone ? "UPGRADE" : "BUY");
     }
   }
+}
+
+TEST(ArsenalMoney, StoredValuesOutsideTheTableAreReadWithinIt) {
+  // Gun 0 starts at Damage 30, Accuracy 40, upgrade price 200; five upgrades reach Damage 80.
+  struct Case {
+    const char* name;
+    int damage, accuracy, upgrade;
+    const char* shownDamage;
+    const char* shownAccuracy;
+    int coinsAfterUpgrade;  // from 1000, or -1 when the upgrade is refused at the top level
+  } cases[] = {
+      {"a negative upgrade price never pays", 30, 40, -1000000, "30", "40", 800},
+      {"a huge upgrade price reads as the last one", 30, 40, 1000000, "30", "40", 550},
+      {"stats below the start", -5, INT_MIN, 200, "30", "40", 800},
+      {"stats past the top level", 1000000, 1000000, 200, "80", "90", -1},
+      {"the top level itself", 80, 90, 450, "80", "90", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arsenal a(1000, 0, [&](PrefsStore& p) {
+      p.setInt(keys::gunKey(0, keys::FirstTimeActive), 1);
+      p.setInt(keys::gunKey(0, keys::Damage), c.damage);
+      p.setInt(keys::gunKey(0, keys::Accuracy), c.accuracy);
+      p.setInt(keys::gunKey(0, keys::Upgrade), c.upgrade);
+    });
+    EXPECT_EQ(a.text("Stats/Damage/Value"), c.shownDamage);
+    EXPECT_EQ(a.text("Stats/Accuracy/Value"), c.shownAccuracy);
+    a.tap("UpgradeButton");
+    EXPECT_EQ(a.wallet->GetCoins(), c.coinsAfterUpgrade < 0 ? 1000 : c.coinsAfterUpgrade);
+  }
+  // A stored purchase price above the table's is read as the table's.
+  Arsenal b(3000, 0, [](PrefsStore& p) { p.setInt(keys::priceKey(3), 900000); });
+  b.select(3);
+  EXPECT_EQ(b.text("PriceText"), "2500");
+  b.tap("UpgradeButton");
+  EXPECT_EQ(b.wallet->GetCoins(), 500);
 }
 
 TEST(ArsenalMoney, AnUpgradeRaisesAllFourStatsAndTheNextPrice) {
@@ -278,7 +344,8 @@ const AmmoCase kAmmo[] = {
     {"entry 6 sells none", 6, 6, 30, 100, 0, 100, false},
     {"entry 13 sells none", 13, 13, 80, 100, 0, 100, false},
     {"skins after 14 sell none", 27, 0, 30, 100, 0, 100, false},
-    {"a level without a row", 0, 0, 90, 100, 0, 100, false},
+    {"a level between two rows", 0, 0, 45, 100, 0, 100, false},
+    {"a stored level past the top reads as the top", 0, 0, 90, 100, 16, 95, false},
     {"four coins are not enough", 0, 0, 30, 4, 0, 4, true},
 };
 

@@ -9,6 +9,7 @@
 #include "game/menus/LevelSlection.h"
 #include "game/menus/SettingManager.h"
 #include "platform/input/TouchInput.h"
+#include "platform/kit/InputFrame.h"
 #include "platform/l10n/LanguageService.h"
 #include "platform/l10n/LocalizedText.h"
 #include "platform/ui/Button.h"
@@ -170,6 +171,55 @@ TEST(MMScene, TheSettingsPanelStoresEveryChoiceAndSwitchesTheLanguage) {
   ASSERT_TRUE(m.press("Canvas/MainPanel/Settings"));
   pump(m.e);
   EXPECT_FLOAT_EQ(m.obj("Canvas/SettingsPanel/Sensitivity")->getComponent<Slider>()->value(), 4.0f);
+}
+
+TEST(MMScene, AutoFireFollowsTheDeviceUntilChosenAndScreenShakeStartsOn) {
+  struct Case {
+    const char* name;
+    bool touchScreen;
+    int storedAutoFire;  // -1: nothing stored
+    bool autoFireShownOn;
+  } cases[] = {
+      {"a phone with nothing stored", true, -1, true},
+      {"a desktop with nothing stored", false, -1, false},
+      {"a phone where it was turned off", true, 0, false},
+      {"a desktop where it was turned on", false, 1, true},
+      {"a damaged value follows the device", false, 7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RealMenu m;
+    m.e.prefs().setInt(keys::FirstTime, 1);
+    if (c.storedAutoFire >= 0) m.e.prefs().setInt(keys::AutoFire, c.storedAutoFire);
+    if (c.touchScreen) InputFrame::of(m.e).touch().touchScreenPresent();
+    m.load();
+    ASSERT_TRUE(m.press("Canvas/MainPanel/Settings"));
+    pump(m.e);
+    // The "off" face (the one that turns it off) shows while the switch is on.
+    EXPECT_EQ(m.obj("Canvas/SettingsPanel/AutoFireOff")->activeSelf(), c.autoFireShownOn);
+    EXPECT_EQ(m.obj("Canvas/SettingsPanel/AutoFireOn")->activeSelf(), !c.autoFireShownOn);
+    EXPECT_TRUE(m.obj("Canvas/SettingsPanel/ScreenShakeOff")->activeSelf());
+    EXPECT_EQ(m.e.prefs().getInt(keys::AutoFire, -1), c.storedAutoFire) << "opening the panel stores nothing";
+
+    const char* flip =
+        c.autoFireShownOn ? "Canvas/SettingsPanel/AutoFireOff" : "Canvas/SettingsPanel/AutoFireOn";
+    ASSERT_TRUE(m.press(flip));
+    EXPECT_EQ(m.e.prefs().getInt(keys::AutoFire, -1), c.autoFireShownOn ? 0 : 1);
+    EXPECT_EQ(m.obj("Canvas/SettingsPanel/AutoFireOff")->activeSelf(), !c.autoFireShownOn);
+  }
+  RealMenu m;
+  m.e.prefs().setInt(keys::FirstTime, 1);
+  m.load();
+  ASSERT_TRUE(m.press("Canvas/MainPanel/Settings"));
+  pump(m.e);
+  ASSERT_TRUE(m.press("Canvas/SettingsPanel/ScreenShakeOff"));
+  EXPECT_EQ(m.e.prefs().getInt(keys::ScreenShake, -1), 0);
+  ASSERT_TRUE(m.press("Canvas/SettingsPanel/ScreenShakeOn"));
+  EXPECT_EQ(m.e.prefs().getInt(keys::ScreenShake, -1), 1);
+  // The captions come from the language tables.
+  ASSERT_TRUE(m.press("Canvas/SettingsPanel/Language/Lang_fr"));
+  pump(m.e);
+  EXPECT_EQ(m.text("Canvas/SettingsPanel/AutoFireLabel"), "TIR AUTOMATIQUE");
 }
 
 TEST(MMScene, TheSensitivitySliderSpansTheRangeTheLookKeepsTo) {

@@ -73,7 +73,7 @@ TEST(Wallet, RewardAddsFiveHundredAndShowsTheCongratulation) {
   EXPECT_EQ(s.e.prefs().getInt(keys::TotalCoins), 1500);
   EXPECT_TRUE(s.congrats->activeSelf());
   s.e.step();
-  EXPECT_EQ(s.shown()[0], "1500");  // the bar shows it in the next frame at the latest
+  EXPECT_EQ(s.shown()[0], "1,500");  // the bar shows it in the next frame at the latest
 }
 
 TEST(Wallet, BalancesStopAtThe32BitLimitsInsteadOfWrapping) {

@@ -82,19 +82,31 @@ TEST(QuestScreen, FinishingACardCopiesItsTextsAndShowsOnlyItsOwnYesButton) {
   EXPECT_EQ(s.gold(), 0);
 }
 
-TEST(QuestScreen, AClaimedCardsLeftoverYesButtonLiesUnderTheNextCardsOwn) {
+TEST(QuestScreen, OnlyTheOpenCardsYesCanBePressed) {
   RewardScene s(0, 100);
   GameObject* screen = s.openAndStart("QuestScreen");
   ASSERT_TRUE(screen);
+  auto* rank = RewardScene::comp<Slider>(*screen, "Rank");
+  // Card 3 opened and declined, then card 1 opened: the yes under the finger is card 1's.
+  ASSERT_TRUE(RewardScene::press(*screen, "MainQuests/Card3/ClaimButton"));
+  ASSERT_TRUE(RewardScene::press(*screen, "Confirm/NoButton"));
   ASSERT_TRUE(RewardScene::press(*screen, "MainQuests/Card1/ClaimButton"));
+  EXPECT_FALSE(RewardScene::shown(*screen, "Confirm/YesMain3")) << "a stale yes is hidden again";
   ASSERT_TRUE(RewardScene::press(*screen, "Confirm/YesMain1"));
-  // The next card's confirmation still carries the first card's yes button, but the second
-  // card's own lies over it: a finger there claims the second card, once.
+  EXPECT_FALSE(RewardScene::shown(*screen, "MainQuests/Card1"));
+  EXPECT_TRUE(RewardScene::shown(*screen, "MainQuests/Card3"));
+  EXPECT_EQ(s.gold(), 100 - 10 + 25);
+
+  // With card 3 claimed, cards 1 and 2 still answer their own yes (and none is left shown).
+  ASSERT_TRUE(RewardScene::press(*screen, "MainQuests/Card3/ClaimButton"));
+  ASSERT_TRUE(RewardScene::press(*screen, "Confirm/YesMain3"));
+  EXPECT_FALSE(RewardScene::shown(*screen, "MainQuests/Card3"));
   ASSERT_TRUE(RewardScene::press(*screen, "MainQuests/Card2/ClaimButton"));
-  ASSERT_TRUE(RewardScene::shown(*screen, "Confirm/YesMain1"));
-  EXPECT_FALSE(RewardScene::press(*screen, "Confirm/YesMain1"));
-  EXPECT_FALSE(RewardScene::shown(*screen, "Confirm"));
-  EXPECT_FLOAT_EQ(RewardScene::comp<Slider>(*screen, "Rank")->value(), 2.0f);
+  EXPECT_FALSE(RewardScene::shown(*screen, "Confirm/YesMain1"));
+  EXPECT_FALSE(RewardScene::shown(*screen, "Confirm/YesMain3"));
+  ASSERT_TRUE(RewardScene::press(*screen, "Confirm/YesMain2"));
+  EXPECT_FALSE(RewardScene::shown(*screen, "MainQuests/Card2"));
+  EXPECT_FLOAT_EQ(rank->value(), 3.0f);
 }
 
 TEST(QuestScreen, OpensOnTheMainTabAndTheTabsSwapPagesAndHighlights) {

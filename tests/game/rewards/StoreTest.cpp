@@ -6,6 +6,7 @@
 #include "game/rewards/QuestManager.h"
 #include "game/rewards/StoreManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/Text.h"
 
 namespace ql::test {
 namespace {
@@ -29,6 +30,16 @@ const PackCase kPacks[] = {
     {"GoldPacks/hugegoldpack", true, 20000},
 };
 
+// 1260000 as a player reads it: "1,260,000".
+std::string grouped(int v) {
+  std::string d = std::to_string(v), out;
+  for (size_t i = 0; i < d.size(); ++i) {
+    if (i > 0 && (d.size() - i) % 3 == 0) out += ',';
+    out += d[i];
+  }
+  return out;
+}
+
 TEST(StoreScreen, EachPackButtonAddsItsAmountToItsBalanceOnly) {
   for (const PackCase& p : kPacks) {
     SCOPED_TRACE(p.button);
@@ -38,6 +49,11 @@ TEST(StoreScreen, EachPackButtonAddsItsAmountToItsBalanceOnly) {
     if (!p.gold) {
       ASSERT_TRUE(RewardScene::press(*screen, "CashTab"));
     }
+    // The button says what the pack gives and asks no price: nothing is charged.
+    const std::string amount = RewardScene::comp<Text>(*screen, std::string(p.button) + "/Amount")->text;
+    EXPECT_EQ(amount.substr(0, amount.find(' ')), grouped(p.amount));
+    for (Text* t : RewardScene::at(*screen, p.button)->getComponentsInChildren<Text>())
+      EXPECT_EQ(t->text.find('$'), std::string::npos) << t->text;
     ASSERT_TRUE(RewardScene::press(*screen, p.button));
     EXPECT_EQ(s.coins(), 1000 + (p.gold ? 0 : p.amount));
     EXPECT_EQ(s.gold(), 10 + (p.gold ? p.amount : 0));
