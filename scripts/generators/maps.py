@@ -142,6 +142,35 @@ def instance(template, name, pos, yaw=0.0, comps=None, children=None):
     return o
 
 
+# The HUD's texts name their entries in assets/lang/<code>.json; the English text here is what
+# the scene shows until the language is applied.
+HUD_TEXT_KEYS = {
+    "II": "hud.pauseGlyph", "G": "hud.grenadeGlyph", "WARNING: THE HORDE IS COMING": "hud.hordeWarning",
+    "OBJECTIVE": "hud.objective", "Continue": "hud.continue", "PAUSED": "hud.paused",
+    "Mission": "hud.mission", "Zombies killed": "hud.zombiesKilled", "Headshots": "hud.headshots",
+    "Resume": "hud.resume", "Restart": "hud.restart", "Home": "hud.home",
+    "MISSION COMPLETE": "hud.missionComplete", "Headshot cash": "hud.headshotCash",
+    "Combo cash": "hud.comboCash", "Item drops": "hud.itemDrops", "Total reward": "hud.totalReward",
+    "Next": "hud.next", "Replay": "hud.replay", "MISSION FAILED": "hud.missionFailed", "Retry": "hud.retry",
+    "Enjoying Quarantine Line?": "hud.rateQuestion", "Rate": "hud.rate", "Later": "hud.later",
+    "+ CASH BONUS": "hud.cashBonus", "HEADSHOT!": "hud.headshot",
+}
+
+
+def localize(o):
+    """Gives every keyed text of the tree its LocalizedText, and each mission text its key."""
+    comps = o.get("components", [])
+    for i, c in enumerate(list(comps)):
+        if c.get("type") == "Text" and c.get("text") in HUD_TEXT_KEYS and \
+                not any(x.get("type") == "LocalizedText" for x in comps):
+            comps.insert(comps.index(c) + 1, {"type": "LocalizedText", "key": HUD_TEXT_KEYS[c["text"]]})
+        if c.get("type") == "TaskManager" and c.get("task") in BRIEFING:
+            c["taskKey"] = "hud.task%d" % (BRIEFING.index(c["task"]) + 1)
+    for ch in o.get("children", []):
+        localize(ch)
+    return o
+
+
 def write(path, data):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(data, f, indent=1)
@@ -726,9 +755,9 @@ def main():
     for name, o in prop_templates().items():
         write(os.path.join(tdir, name + ".json"), {"object": o})
     write(os.path.join(tdir, "MapCarriage.json"), {"object": carriage_template()})
-    write(os.path.join(tdir, "HudLevel.json"), {"object": hud_template()})
+    write(os.path.join(tdir, "HudLevel.json"), {"object": localize(hud_template())})
     for name, o in hud_small_templates().items():
-        write(os.path.join(tdir, name + ".json"), {"object": o})
+        write(os.path.join(tdir, name + ".json"), {"object": localize(o)})
     for scene, build in (("Hospital Map", hospital), ("Train Map", train), ("City Night", city),
                          ("Industrial Map", industrial)):
         write(os.path.join(sdir, scene + ".json"), build())

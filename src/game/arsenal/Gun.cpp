@@ -6,6 +6,7 @@
 #include "game/menus/ScrollRect_Control.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/l10n/LocalizedText.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -27,10 +28,7 @@ void Gun::UpdateUI() {
   if (Image* i = ui->imgGunActiveImage.get()) i->setEnabled(_isActive);
   if (Image* i = ui->imgGunNameActive.get()) i->setEnabled(_isActive);
   if (Text* t = ui->txtGunName.get()) t->text = _gunName;
-  if (Text* t = ui->txtGunEquiped.get()) {
-    t->text.clear();
-    if (isEquipped()) t->text = "Equiped";
-  }
+  if (Text* t = ui->txtGunEquiped.get()) LocalizedText::show(*t, isEquipped() ? "arsenal.equipped" : "");
   if (Image* i = ui->imgGunIcon.get()) {
     i->sprite = gunIconSmall;
     i->SetNativeSize();

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "game/arsenal/Gun.h"
 #include "game/arsenal/GunsUIHelper.h"
@@ -12,6 +13,7 @@
 #include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/l10n/LocalizedText.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -37,6 +39,11 @@ int bump(PrefsStore& p, const std::string& key, int by) {
 
 void show(const Ref<Text>& t, const std::string& s) {
   if (Text* text = t.get()) text->text = s;
+}
+
+// A caption from the language tables, kept in the player's language.
+void say(const Ref<Text>& t, std::string key, std::vector<std::string> args = {}) {
+  if (Text* text = t.get()) LocalizedText::show(*text, std::move(key), std::move(args));
 }
 
 void showStat(int value, const Ref<Text>& text, const Ref<Slider>& slider) {
@@ -219,14 +226,14 @@ void Guns::UpdateUI() {
   if (unlocked) {
     if (equip) equip->gameObject().setActive(!g->isEquipped());
     if (upgradeBtn) upgradeBtn->interactable = true;
-    show(ui->txtUpgradePriceBtn, "UPGRADE");
+    say(ui->txtUpgradePriceBtn, "arsenal.upgrade");
     show(ui->txtGunPrice, std::to_string(g->GunUpgradePrice));
     // Browsing past a locked gun hid the ammunition panel; an owned base gun brings it back.
     if (!GunTable::isSkin(i)) setActive(ui->_ammoObj, true);
   } else {
     if (equip) equip->gameObject().setActive(false);
     if (upgradeBtn) upgradeBtn->interactable = true;
-    show(ui->txtUpgradePriceBtn, "BUY");
+    say(ui->txtUpgradePriceBtn, "arsenal.buy");
     show(ui->txtGunPrice, std::to_string(g->gunPrice()));
     setActive(ui->_ammoObj, false);
   }
@@ -236,7 +243,7 @@ void Guns::UpdateUI() {
   if (g->GunUpgradeNo >= kPressCap || (unlocked && damageAtCap(i))) {
     logLine("MAXIMIZD");
     if (upgradeBtn) upgradeBtn->interactable = false;
-    show(ui->txtUpgradePriceBtn, "MAXIMIZD");
+    say(ui->txtUpgradePriceBtn, "arsenal.maxed");
     show(ui->txtGunPrice, "");
   }
 }
@@ -278,7 +285,7 @@ void Guns::offerGold(long long shortfall) {
   GunsUIHelper* ui = _gunsUIHelper.get();
   if (!ui) return;
   setActive(ui->dlgBuyWithGold, true);
-  show(ui->txtGoldNeeded, "Do you want to use " + std::to_string(bricks) + " Gold Bricks ?");
+  say(ui->txtGoldNeeded, "arsenal.useGold", {std::to_string(bricks)});
 }
 
 void Guns::showCoinStore() {
