@@ -1,5 +1,7 @@
 #include "game/arsenal/Gun.h"
 
+#include <string>
+
 #include "game/arsenal/GunTable.h"
 #include "game/arsenal/GunUIRefrences.h"
 #include "game/arsenal/Guns.h"
@@ -27,7 +29,7 @@ void Gun::UpdateUI() {
   if (!ui) return;
   if (Image* i = ui->imgGunActiveImage.get()) i->setEnabled(_isActive);
   if (Image* i = ui->imgGunNameActive.get()) i->setEnabled(_isActive);
-  if (Text* t = ui->txtGunName.get()) t->text = _gunName;
+  if (Text* t = ui->txtGunName.get()) LocalizedText::show(*t, "gun." + std::to_string(_gunID), {}, _gunName);
   if (Text* t = ui->txtGunEquiped.get()) LocalizedText::show(*t, isEquipped() ? "arsenal.equipped" : "");
   if (Image* i = ui->imgGunIcon.get()) {
     i->sprite = gunIconSmall;

@@ -42,8 +42,8 @@ void show(const Ref<Text>& t, const std::string& s) {
 }
 
 // A caption from the language tables, kept in the player's language.
-void say(const Ref<Text>& t, std::string key, std::vector<std::string> args = {}) {
-  if (Text* text = t.get()) LocalizedText::show(*text, std::move(key), std::move(args));
+void say(const Ref<Text>& t, std::string key, std::vector<std::string> args = {}, std::string fallback = {}) {
+  if (Text* text = t.get()) LocalizedText::show(*text, std::move(key), std::move(args), std::move(fallback));
 }
 
 void showStat(int value, const Ref<Text>& text, const Ref<Slider>& slider) {
@@ -202,7 +202,7 @@ void Guns::UpdateUI() {
   Gun* g = gun(i);
   GunsUIHelper* ui = _gunsUIHelper.get();
   if (!g || !ui) return;
-  show(ui->txtGunNameTitle, g->gunName());
+  say(ui->txtGunNameTitle, "gun." + std::to_string(i), {}, g->gunName());
   ui->guns_skins = g->_Gunskin;
   if (Gun* last = gun(lastActiveGun)) setActive(last->_Gunskin, false);
   setActive(g->_Gunskin, true);

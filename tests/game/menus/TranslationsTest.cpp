@@ -76,12 +76,22 @@ void walk(const json& o, const std::string& where, std::vector<std::string>& unk
   for (const json& ch : o.value("children", json::array())) walk(ch, path, unkeyed, keys);
 }
 
-// Keys the code shows by itself (the arsenal's captions, the spin reel's prizes).
+// The arsenal's entries by id, with the gun table's own (English) names.
+std::map<int, std::string> gunNames() {
+  std::map<int, std::string> out;
+  const json guns = readJson(QL_SOURCE_DIR "/assets/config/guns.json");
+  for (const char* list : {"guns", "skins"})
+    for (const json& g : guns[list]) out[g.value("id", -1)] = g.value("name", "");
+  return out;
+}
+
+// Keys the code shows by itself (the arsenal's captions and gun names, the spin reel's prizes).
 std::set<std::string> keysOfTheCode() {
   std::set<std::string> k = {"arsenal.upgrade", "arsenal.buy", "arsenal.maxed", "arsenal.useGold",
                              "arsenal.equipped"};
   const json spin = readJson(QL_SOURCE_DIR "/assets/config/spin_rewards.json");
   for (const json& r : spin["rewards"]) k.insert("spin.reward." + r.value("RewardID", ""));
+  for (const auto& [id, name] : gunNames()) k.insert("gun." + std::to_string(id));
   return k;
 }
 
@@ -98,6 +108,10 @@ TEST(Translations, EveryTextInTheScenesAndTemplatesNamesAKeyThatEveryLanguageHas
   EXPECT_EQ(unkeyed, std::vector<std::string>{}) << "texts without a key";
 
   const auto english = table("en");
+  EXPECT_EQ(gunNames().size(), 42u);
+  for (const auto& [id, name] : gunNames())
+    EXPECT_EQ(english.count("gun." + std::to_string(id)) ? english.at("gun." + std::to_string(id)) : "", name)
+        << "the English name is the gun table's";
   for (const char* code : {"en", "es", "fr", "ru"}) {
     SCOPED_TRACE(code);
     const auto t = table(code);
