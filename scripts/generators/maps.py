@@ -300,13 +300,15 @@ def quiet_group(alpha=0.0):
     return {"type": "CanvasGroup", "alpha": alpha, "interactable": False, "blocksRaycasts": False}
 
 
-def button(name, rect, label, method, color="#8c1c13", arg=None, interactable=None, size=44):
+def button(name, rect, label, method, color="#8c1c13", arg=None, interactable=None, size=44, back=False):
     click = {"target": ".", "method": method}
     if arg is not None:
         click["arg"] = arg
     b = {"type": "Button", "onClick": [click]}
     if interactable is not None:
         b["interactable"] = interactable
+    if back:  # what Esc or the controller's B presses on its panel
+        b["back"] = True
     return ui(name, rect, [image(color), b], [ui("Label", fill_rt(), [text(label, size)])])
 
 
@@ -402,7 +404,8 @@ def hud_template():
                    size=72),
             button("Rate", center_rt((-180, -170), (300, 110)), "Rate", "Rate_Us_Yes", color="#1f7a3a",
                    interactable=False),
-            button("Later", center_rt((180, -170), (300, 110)), "Later", "Rate_Us_No", color="#4a4f57"),
+            button("Later", center_rt((180, -170), (300, 110)), "Later", "Rate_Us_No", color="#4a4f57",
+                   back=True),
         ]),
     ], active=False)
     tasks = []

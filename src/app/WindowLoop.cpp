@@ -195,12 +195,13 @@ bool WindowLoop::navigateMenu(MenuNav nav, const InputEvent& e) {
   switch (nav) {
     case MenuNav::Back:
       if (!inLevel) return UiFocus::back(ui);
-      // Esc has already paused or resumed; B resumes a paused level as Esc does.
+      // Esc has already paused or resumed; B resumes a paused level as Esc does. Other panels
+      // (rate-us) go back through their back button.
       if (e.kind == InputEvent::Kind::PadDown && m->pause_pnl.get() && m->pause_pnl->activeSelf()) {
         togglePause(engine_);
         return true;
       }
-      return e.kind == InputEvent::Kind::PadDown && UiFocus::back(ui);
+      return UiFocus::back(ui);
     case MenuNav::Press:
       // A panel's main button answers Enter until the focus has been moved.
       if (inLevel && !focus_.focused(ui)) return false;

@@ -219,6 +219,23 @@ TEST_F(LevelPanelsTest, TheControllersStartPausesAndItsStickAndButtonsWorkThePau
   EXPECT_EQ(engine->activeSceneName(), "MM") << "A pressed Home, not the panel's main button";
 }
 
+TEST_F(LevelPanelsTest, EscAndTheControllersBAnswerTheRateUsPanelWithLater) {
+  const std::pair<const char*, InputEvent> backs[] = {{"Esc", InputEvent::keyDown(Key::Escape)},
+                                                      {"B", InputEvent::padDown(PadButton::East)}};
+  for (const auto& [name, back] : backs) {
+    SCOPED_TRACE(name);
+    engine->prefs().setInt(keys::CurrentLevel, 5);
+    ASSERT_TRUE(load("Train Map"));
+    frames(2);
+    win();
+    ASSERT_TRUE(shown("RateUs"));
+    loop->queue(back);
+    frames(2);
+    EXPECT_FALSE(shown("RateUs")) << "Later";
+    EXPECT_TRUE(shown("Complete")) << "and the complete panel is still there";
+  }
+}
+
 TEST_F(LevelPanelsTest, ReplayOnTheCompletePanelPlaysTheLevelJustWon) {
   struct Case {
     int level;

@@ -153,6 +153,16 @@ TEST_F(MenuFocusTest, TheLevelSelectionDrawsEachMapDimsTheLockedOnesAndMarksTheC
   EXPECT_LT(strip.b, 90);
   const Bitmap::Mean otherTop = meanOf("Canvas/LevelSelection/Grid/Level3", 0.03f, 0.1f);
   EXPECT_LT(otherTop.r - otherTop.b, 60) << "only the current card is marked";
+
+  loop->queue(InputEvent::keyDown(Key::Right));
+  frames(2);
+  EXPECT_EQ(focused(), "Canvas/LevelSelection/Grid/Level2") << "the keys start on the current level";
+  loop->queue(InputEvent::keyDown(Key::Right));
+  frames(2);
+  EXPECT_EQ(focused(), "Canvas/LevelSelection/Grid/Level3");
+  loop->queue(InputEvent::keyDown(Key::Right));
+  frames(2);
+  EXPECT_EQ(focused(), "Canvas/LevelSelection/Grid/Level3") << "closed levels take no focus";
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ void LevelSlection::Start() {
     if (!level) continue;
     showChild(*level, "Lock", static_cast<long long>(i) > open);
     showChild(*level, "Current", static_cast<long long>(i) == current);
+    // A keyboard or a controller starts on the current level.
+    if (auto* button = level->getComponent<Button>())
+      button->defaultFocus = static_cast<long long>(i) == current && button->interactable;
   }
 }
 
