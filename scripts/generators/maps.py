@@ -142,6 +142,35 @@ def instance(template, name, pos, yaw=0.0, comps=None, children=None):
     return o
 
 
+# The HUD's texts name their entries in assets/lang/<code>.json; the English text here is what
+# the scene shows until the language is applied.
+HUD_TEXT_KEYS = {
+    "II": "hud.pauseGlyph", "G": "hud.grenadeGlyph", "WARNING: THE HORDE IS COMING": "hud.hordeWarning",
+    "OBJECTIVE": "hud.objective", "Continue": "hud.continue", "PAUSED": "hud.paused",
+    "Mission": "hud.mission", "Zombies killed": "hud.zombiesKilled", "Headshots": "hud.headshots",
+    "Resume": "hud.resume", "Restart": "hud.restart", "Home": "hud.home",
+    "MISSION COMPLETE": "hud.missionComplete", "Headshot cash": "hud.headshotCash",
+    "Combo cash": "hud.comboCash", "Item drops": "hud.itemDrops", "Total reward": "hud.totalReward",
+    "Next": "hud.next", "Replay": "hud.replay", "MISSION FAILED": "hud.missionFailed", "Retry": "hud.retry",
+    "Enjoying Quarantine Line?": "hud.rateQuestion", "Rate": "hud.rate", "Later": "hud.later",
+    "+ CASH BONUS": "hud.cashBonus", "HEADSHOT!": "hud.headshot",
+}
+
+
+def localize(o):
+    """Gives every keyed text of the tree its LocalizedText, and each mission text its key."""
+    comps = o.get("components", [])
+    for i, c in enumerate(list(comps)):
+        if c.get("type") == "Text" and c.get("text") in HUD_TEXT_KEYS and \
+                not any(x.get("type") == "LocalizedText" for x in comps):
+            comps.insert(comps.index(c) + 1, {"type": "LocalizedText", "key": HUD_TEXT_KEYS[c["text"]]})
+        if c.get("type") == "TaskManager" and c.get("task") in BRIEFING:
+            c["taskKey"] = "hud.task%d" % (BRIEFING.index(c["task"]) + 1)
+    for ch in o.get("children", []):
+        localize(ch)
+    return o
+
+
 def write(path, data):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(data, f, indent=1)
@@ -271,13 +300,15 @@ def quiet_group(alpha=0.0):
     return {"type": "CanvasGroup", "alpha": alpha, "interactable": False, "blocksRaycasts": False}
 
 
-def button(name, rect, label, method, color="#8c1c13", arg=None, interactable=None, size=44):
+def button(name, rect, label, method, color="#8c1c13", arg=None, interactable=None, size=44, back=False):
     click = {"target": ".", "method": method}
     if arg is not None:
         click["arg"] = arg
     b = {"type": "Button", "onClick": [click]}
     if interactable is not None:
         b["interactable"] = interactable
+    if back:  # what Esc or the controller's B presses on its panel
+        b["back"] = True
     return ui(name, rect, [image(color), b], [ui("Label", fill_rt(), [text(label, size)])])
 
 
@@ -373,7 +404,8 @@ def hud_template():
                    size=72),
             button("Rate", center_rt((-180, -170), (300, 110)), "Rate", "Rate_Us_Yes", color="#1f7a3a",
                    interactable=False),
-            button("Later", center_rt((180, -170), (300, 110)), "Later", "Rate_Us_No", color="#4a4f57"),
+            button("Later", center_rt((180, -170), (300, 110)), "Later", "Rate_Us_No", color="#4a4f57",
+                   back=True),
         ]),
     ], active=False)
     tasks = []
@@ -730,9 +762,9 @@ def main():
     for name, o in prop_templates().items():
         write(os.path.join(tdir, name + ".json"), {"object": o})
     write(os.path.join(tdir, "MapCarriage.json"), {"object": carriage_template()})
-    write(os.path.join(tdir, "HudLevel.json"), {"object": hud_template()})
+    write(os.path.join(tdir, "HudLevel.json"), {"object": localize(hud_template())})
     for name, o in hud_small_templates().items():
-        write(os.path.join(tdir, name + ".json"), {"object": o})
+        write(os.path.join(tdir, name + ".json"), {"object": localize(o)})
     for scene, build in (("Hospital Map", hospital), ("Train Map", train), ("City Night", city),
                          ("Industrial Map", industrial)):
         write(os.path.join(sdir, scene + ".json"), build())

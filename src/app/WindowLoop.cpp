@@ -166,9 +166,16 @@ void WindowLoop::routeQueued() {
     if (recorder_) recorder_(e);
     // A finger on a menu button says as much about the screen as one in the level.
     if (e.kind == InputEvent::Kind::FingerDown) touch.touchScreenPresent();
-    // Under a full-screen advert the level already stands still; Esc there pauses nothing.
-    if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape && !adCovers()) togglePause(engine_);
-    if (routeToUi(e)) continue;
+    const std::optional<MenuNav> nav = navInput_.translate(e);
+    // Under a full-screen advert the level already stands still; Esc or Start there pauses nothing.
+    const bool pauseKey = (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape) ||
+                          (e.kind == InputEvent::Kind::PadDown && e.padButton == PadButton::Start);
+    if (pauseKey && !adCovers()) togglePause(engine_);
+    if (nav && navigateMenu(*nav, e)) continue;
+    if (routeToUi(e)) {
+      if (isPress(e.kind)) focus_.hide();  // the pointer took over from the keys
+      continue;
+    }
     // While a panel is up the mouse points at its buttons: moving it does not turn the view and
     // a click beside a button does not fire. A release still goes through, so nothing stays held.
     const bool pointing = e.kind == InputEvent::Kind::MouseMotion || e.kind == InputEvent::Kind::MouseDown ||
@@ -176,6 +183,39 @@ void WindowLoop::routeQueued() {
     if (pointing && LevelShortcuts::panelUp()) continue;
     touch.push(e);
   }
+}
+
+bool WindowLoop::navigateMenu(MenuNav nav, const InputEvent& e) {
+  if (adCovers()) return false;
+  const GamePlayUIManager* m = GamePlayUIManager::instance.get();
+  const bool inLevel = m && m->isActiveAndEnabled();
+  // In play the arrows walk and A jumps; only a panel's buttons take them.
+  if (inLevel && !LevelShortcuts::panelUp()) return false;
+  const UiLayout& ui = scene_->ui();
+  switch (nav) {
+    case MenuNav::Back:
+      if (!inLevel) return UiFocus::back(ui);
+      // Esc has already paused or resumed; B resumes a paused level as Esc does. Other panels
+      // (rate-us) go back through their back button.
+      if (e.kind == InputEvent::Kind::PadDown && m->pause_pnl.get() && m->pause_pnl->activeSelf()) {
+        togglePause(engine_);
+        return true;
+      }
+      return UiFocus::back(ui);
+    case MenuNav::Press:
+      // A panel's main button answers Enter until the focus has been moved.
+      if (inLevel && !focus_.focused(ui)) return false;
+      return focus_.press(ui);
+    case MenuNav::Up:
+      return focus_.move(FocusMove::Up, ui);
+    case MenuNav::Down:
+      return focus_.move(FocusMove::Down, ui);
+    case MenuNav::Left:
+      return focus_.move(FocusMove::Left, ui);
+    case MenuNav::Right:
+      return focus_.move(FocusMove::Right, ui);
+  }
+  return false;
 }
 
 void WindowLoop::pauseLevel(Engine& engine, bool asTheButton) {

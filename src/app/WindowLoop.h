@@ -14,6 +14,8 @@
 
 #include "app/TouchControlsOverlay.h"
 #include "platform/input/InputEvent.h"
+#include "platform/input/MenuNavInput.h"
+#include "platform/render/UiFocus.h"
 #include "platform/render/UiPointer.h"
 
 namespace ql {
@@ -76,6 +78,8 @@ class WindowLoop {
  private:
   void onSdlEvent(const void* sdlEvent);
   bool routeToUi(const InputEvent& e);
+  // Arrows, D-pad, stick, Enter, A, Esc and B on a menu or a level's panel; true when taken.
+  bool navigateMenu(MenuNav nav, const InputEvent& e);
   void applySettings();
   void pushListener();
   void updateMouseCapture();
@@ -91,6 +95,8 @@ class WindowLoop {
   std::unique_ptr<AdsOverlay> ads_;
   TouchControlsOverlay touchOverlay_;
   UiPointer pointer_;
+  UiFocus focus_;
+  MenuNavInput navInput_;
   std::vector<InputEvent> translated_, queued_;
   std::vector<std::int64_t> swallowedFingers_;
   bool mouseSwallowed_[3] = {false, false, false};

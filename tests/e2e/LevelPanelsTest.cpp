@@ -14,6 +14,7 @@
 #include "platform/kit/NpcRoster.h"
 #include "platform/kit/WeaponSet.h"
 #include "platform/kit/WeaponUnit.h"
+#include "platform/ui/Button.h"
 
 namespace ql {
 namespace {
@@ -166,6 +167,72 @@ TEST_F(LevelPanelsTest, EnterSpaceAndTheControllerPressTheMainButtonOfThePanelTh
     c.press();
     frames(2);
     EXPECT_EQ(engine->activeSceneName(), "MM") << "Next";
+  }
+}
+
+TEST_F(LevelPanelsTest, TheControllersStartPausesAndItsStickAndButtonsWorkThePausePanel) {
+  play(4, "Hospital Map");
+  auto pad = [&](PadButton b) {
+    loop->queue(InputEvent::padDown(b));
+    frames(1);
+    loop->queue(InputEvent::padUp(b));
+    frames(1);
+  };
+  auto focusedUnder = [&](const char* path) {
+    for (const UiNode& n : loop->scene().ui().nodes())
+      if (const Button* b = n.object->getComponent<Button>(); b && b->focused)
+        return n.object->path().rfind(path, 0) == 0;
+    return false;
+  };
+  pad(PadButton::Start);
+  ASSERT_TRUE(shown("Pause")) << "Start pauses";
+  EXPECT_EQ(engine->time().timeScale, 0.0f);
+  pad(PadButton::Start);
+  EXPECT_FALSE(shown("Pause")) << "and Start again resumes";
+  EXPECT_EQ(engine->time().timeScale, 1.0f);
+  pad(PadButton::Start);
+  pad(PadButton::East);
+  EXPECT_FALSE(shown("Pause")) << "B goes back to the game";
+
+  // In play the arrows walk: no button takes the focus.
+  key(Key::Down);
+  EXPECT_FALSE(focusedUnder("HUD/"));
+  // On the panel the stick walks its buttons and A presses the one with the focus.
+  pad(PadButton::Start);
+  loop->queue(InputEvent::padAxisMotion(PadAxis::LeftY, 1.0f));
+  frames(1);
+  loop->queue(InputEvent::padAxisMotion(PadAxis::LeftY, 0.0f));
+  frames(1);
+  ASSERT_TRUE(focusedUnder("HUD/Pause/")) << "the focus shows on the pause panel";
+  GameObject* home = hud("Pause/Home");
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(hud("Pause/Resume")->getComponent<Button>()->focused) << "on its first button";
+  for (int i = 0; i < 2; ++i) {  // Resume, Restart, Home stand in one row
+    loop->queue(InputEvent::padAxisMotion(PadAxis::LeftX, 1.0f));
+    frames(1);
+    loop->queue(InputEvent::padAxisMotion(PadAxis::LeftX, 0.0f));
+    frames(1);
+  }
+  ASSERT_TRUE(home->getComponent<Button>()->focused) << "Home reached with the stick";
+  padA();
+  frames(2);
+  EXPECT_EQ(engine->activeSceneName(), "MM") << "A pressed Home, not the panel's main button";
+}
+
+TEST_F(LevelPanelsTest, EscAndTheControllersBAnswerTheRateUsPanelWithLater) {
+  const std::pair<const char*, InputEvent> backs[] = {{"Esc", InputEvent::keyDown(Key::Escape)},
+                                                      {"B", InputEvent::padDown(PadButton::East)}};
+  for (const auto& [name, back] : backs) {
+    SCOPED_TRACE(name);
+    engine->prefs().setInt(keys::CurrentLevel, 5);
+    ASSERT_TRUE(load("Train Map"));
+    frames(2);
+    win();
+    ASSERT_TRUE(shown("RateUs"));
+    loop->queue(back);
+    frames(2);
+    EXPECT_FALSE(shown("RateUs")) << "Later";
+    EXPECT_TRUE(shown("Complete")) << "and the complete panel is still there";
   }
 }
 

@@ -1,6 +1,7 @@
 #include "game/arsenal/Gun.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/arsenal/GunTable.h"
 #include "game/arsenal/GunUIRefrences.h"
@@ -8,6 +9,7 @@
 #include "game/menus/ScrollRect_Control.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/l10n/LocalizedText.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -29,11 +31,13 @@ void Gun::UpdateUI() {
   if (Image* i = ui->imgGunActiveImage.get()) i->setEnabled(_isActive);
   if (Image* i = ui->imgGunNameActive.get()) i->setEnabled(_isActive);
   // A skin's small tile sits under its gun: its own word fits there, the full name does not.
-  if (Text* t = ui->txtGunName.get()) t->text = _tileName.empty() ? _gunName : _tileName;
-  if (Text* t = ui->txtGunEquiped.get()) {
-    t->text.clear();
-    if (isEquipped()) t->text = "Equiped";
+  if (Text* t = ui->txtGunName.get()) {
+    if (_tileName.empty())
+      LocalizedText::show(*t, "gun." + std::to_string(_gunID), {}, _gunName);
+    else
+      LocalizedText::show(*t, "skin." + _tileName, {}, _tileName);
   }
+  if (Text* t = ui->txtGunEquiped.get()) LocalizedText::show(*t, isEquipped() ? "arsenal.equipped" : "");
   if (Image* i = ui->imgGunIcon.get()) {
     i->sprite = gunIconSmall;
     i->SetNativeSize();

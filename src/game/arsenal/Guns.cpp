@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "game/arsenal/Gun.h"
 #include "game/arsenal/GunsUIHelper.h"
@@ -14,6 +15,7 @@
 #include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/l10n/LocalizedText.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -39,6 +41,11 @@ int bump(PrefsStore& p, const std::string& key, int by) {
 
 void show(const Ref<Text>& t, const std::string& s) {
   if (Text* text = t.get()) text->text = s;
+}
+
+// A caption from the language tables, kept in the player's language.
+void say(const Ref<Text>& t, std::string key, std::vector<std::string> args = {}, std::string fallback = {}) {
+  if (Text* text = t.get()) LocalizedText::show(*text, std::move(key), std::move(args), std::move(fallback));
 }
 
 void showStat(int value, const Ref<Text>& text, const Ref<Slider>& slider) {
@@ -222,7 +229,7 @@ void Guns::UpdateUI() {
   Gun* g = gun(i);
   GunsUIHelper* ui = _gunsUIHelper.get();
   if (!g || !ui) return;
-  show(ui->txtGunNameTitle, g->gunName());
+  say(ui->txtGunNameTitle, "gun." + std::to_string(i), {}, g->gunName());
   ui->guns_skins = g->_Gunskin;
   if (Gun* last = gun(lastActiveGun)) setActive(last->_Gunskin, false);
   setActive(g->_Gunskin, true);
@@ -246,7 +253,7 @@ void Guns::UpdateUI() {
   if (unlocked) {
     if (equip) equip->gameObject().setActive(!g->isEquipped());
     if (upgradeBtn) upgradeBtn->interactable = true;
-    show(ui->txtUpgradePriceBtn, "UPGRADE");
+    say(ui->txtUpgradePriceBtn, "arsenal.upgrade");
     show(ui->txtGunPrice, std::to_string(g->GunUpgradePrice));
     // Browsing past a locked gun hid the ammunition panel; an owned gun or skin brings it back,
     // with its own stock (Update_Amoo has just shown it).
@@ -254,7 +261,7 @@ void Guns::UpdateUI() {
   } else {
     if (equip) equip->gameObject().setActive(false);
     if (upgradeBtn) upgradeBtn->interactable = true;
-    show(ui->txtUpgradePriceBtn, "BUY");
+    say(ui->txtUpgradePriceBtn, "arsenal.buy");
     show(ui->txtGunPrice, std::to_string(g->gunPrice()));
     setActive(ui->_ammoObj, false);
   }
@@ -264,7 +271,7 @@ void Guns::UpdateUI() {
   if (g->GunUpgradeNo >= kPressCap || (unlocked && damageAtCap(i))) {
     logLine("MAXIMIZD");
     if (upgradeBtn) upgradeBtn->interactable = false;
-    show(ui->txtUpgradePriceBtn, "MAXIMIZD");
+    say(ui->txtUpgradePriceBtn, "arsenal.maxed");
     show(ui->txtGunPrice, "");
   }
 }
@@ -306,7 +313,7 @@ void Guns::offerGold(long long shortfall) {
   GunsUIHelper* ui = _gunsUIHelper.get();
   if (!ui) return;
   setActive(ui->dlgBuyWithGold, true);
-  show(ui->txtGoldNeeded, "Do you want to use " + std::to_string(bricks) + " Gold Bricks ?");
+  say(ui->txtGoldNeeded, "arsenal.useGold", {std::to_string(bricks)});
 }
 
 void Guns::showCoinStore() {

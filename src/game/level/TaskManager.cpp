@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/l10n/LanguageService.h"
 #include "platform/ui/Text.h"
 
 namespace ql {
@@ -25,7 +26,9 @@ void TaskManager::Awake() {
   if (!instance) instance = Ref<TaskManager>(this);
 }
 
-void TaskManager::OnEnable() { TypeTask(task); }
+void TaskManager::OnEnable() {
+  TypeTask(taskKey.empty() ? task : LanguageService::of(engine()).text(taskKey));
+}
 
 void TaskManager::TypeTask(std::string text) { StartCoroutine(typewriter(std::move(text)), "typewriter"); }
 
@@ -60,6 +63,7 @@ void TaskManager::cutscene_end() {
 QL_REFLECT(TaskManager) {
   t.field("taskDescription", &TaskManager::taskDescription);
   t.field("task", &TaskManager::task);
+  t.field("taskKey", &TaskManager::taskKey);
   t.field("next", &TaskManager::next);
   t.field("charIndex", &TaskManager::charIndex);
   t.field("NextChrecterTime", &TaskManager::NextChrecterTime);

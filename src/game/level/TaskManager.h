@@ -13,6 +13,7 @@ class TaskManager : public Component {
  public:
   Ref<Text> taskDescription;       // receives the letters; starts empty
   std::string task;                // the text to type
+  std::string taskKey;             // when set, the text of this key in the player's language instead
   Ref<GameObject> next;            // the continue button
   int charIndex = 0;               // byte offset of the next letter in `task`
   float NextChrecterTime = 0.05f;  // game seconds before each letter

@@ -1,6 +1,7 @@
 #pragma once
 // The level selection: one button per level, the open ones pressable; a press stores the chosen
-// level and loads the map it is played on.
+// level and loads the map it is played on. Each button may carry a "Lock" child, shown while its
+// level is closed, and a "Current" child, shown on the level Play would start.
 #include <vector>
 
 #include "platform/core/Component.h"

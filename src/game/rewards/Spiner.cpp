@@ -8,6 +8,7 @@
 #include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/l10n/LocalizedText.h"
 
 namespace ql {
 
@@ -38,7 +39,8 @@ void Spiner::showCell(size_t cell, const spinRewardsData& reward) {
       img->SetNativeSize();
     }
   if (cell < spiningImagesText.size())
-    if (Text* t = spiningImagesText[cell].get()) t->text = reward.RewardName;
+    if (Text* t = spiningImagesText[cell].get())
+      LocalizedText::show(*t, "spin.reward." + reward.RewardID, {}, reward.RewardName);
 }
 
 void Spiner::InstantiateSpin() {

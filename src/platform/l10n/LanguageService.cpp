@@ -71,6 +71,11 @@ bool LanguageService::setLanguage(std::string_view code) {
   return setLanguage(*lang);
 }
 
+bool LanguageService::has(std::string_view key) {
+  ensureEnglish();
+  return (english_ && english_->find(key)) || (chosen_ && chosen_->find(key));
+}
+
 Vell_Language LanguageService::entry(std::string_view key) {
   if (chosen_)
     if (const Vell_Language* e = chosen_->find(key)) return *e;

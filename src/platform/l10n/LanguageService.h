@@ -40,6 +40,8 @@ class LanguageService {
   // English; a key no table has shows as the key itself. Each such key is reported once.
   Vell_Language entry(std::string_view key);
   std::string text(std::string_view key) { return entry(key).languageText; }
+  // Whether English (and so every complete language) has a text for `key`.
+  bool has(std::string_view key);
 
   // Moves on every change of language, so widgets know to apply their text again.
   uint64_t revision() const { return revision_; }

@@ -47,6 +47,8 @@ Color lighter(Color c, float k) {
 
 // The accent of fills and handles: the warning orange of the game's logo.
 constexpr Color kAccent{0.96f, 0.55f, 0.12f, 1};
+// The focus ring: a pale yellow that reads on every button colour and background.
+constexpr Color kFocus{1.0f, 0.92f, 0.35f, 1};
 
 float cornerRadius(const Rect& r, float scale) { return std::min(18.0f * scale, std::min(r.w, r.h) * 0.22f); }
 
@@ -103,6 +105,12 @@ void UiPainter::paintNode(const UiNode& n, float scale, OverlaySink& out) {
   const Slider* slider = o.getComponent<Slider>();
   if (slider && !slider->isActiveAndEnabled()) slider = nullptr;
 
+  if (button && button->focused) {
+    // The keyboard's and controller's focus: a bright ring around the button, drawn under it.
+    const float ring = 6 * scale;
+    out.roundedRect({r.x - ring, r.y - ring, r.w + 2 * ring, r.h + 2 * ring + 5 * scale},
+                    cornerRadius(r, scale) + ring, withAlpha(kFocus, n.alpha));
+  }
   if (img) {
     Color c = img->color;
     if (button) c = buttonTint(c, button->interactable && n.interactable, button->pressed);

@@ -34,6 +34,8 @@ bool Button::click() {
 QL_REFLECT(Button) {
   t.field("interactable", &Button::interactable);
   t.field("onClick", &Button::onClick);
+  t.field("defaultFocus", &Button::defaultFocus);
+  t.field("back", &Button::back);
 }
 
 }  // namespace ql

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "MenuFixture.h"
+#include "game/FingerTap.h"
 #include "game/menus/LevelScenes.h"
 #include "game/menus/LevelSlection.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace ql::test {
 
@@ -93,5 +97,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, SelectLevel,
                                          SelectCase{30, "CurrentLevel:   31", ""},
                                          SelectCase{-1, "CurrentLevel:   0", ""},
                                          SelectCase{INT32_MAX, "CurrentLevel:   2147483648", ""}));
+
+}  // namespace ql::test
+
+namespace ql::test {
+
+// The shipped level selection, opened with a finger as the player opens it.
+TEST(LevelSlection, CardsShowTheirMapLockTheClosedLevelsAndMarkTheCurrentOne) {
+  Engine e{menuTestConfig(QL_SOURCE_DIR "/assets")};
+  e.setService(std::make_shared<AdsSdk>(instantAds()));
+  e.prefs().setInt(keys::FirstTime, 1);
+  e.prefs().setInt(keys::OpenLevels, 5);
+  e.prefs().setInt(keys::CurrentLevel, 3);
+  std::string error;
+  ASSERT_TRUE(e.loadSceneNow("MM", &error)) << error;
+  pump(e, 3);
+  ASSERT_TRUE(fingerTap(*e.find("Canvas/MainPanel/Levels")));
+  pump(e, 2);
+  const char* maps[4] = {"hospital", "train", "city", "industrial"};
+  for (int i = 0; i < 30; ++i) {
+    SCOPED_TRACE("level " + std::to_string(i + 1));
+    const std::string card = "Canvas/LevelSelection/Grid/Level" + std::to_string(i + 1);
+    GameObject* picture = e.findIncludingInactive(card + "/Map");
+    ASSERT_NE(picture, nullptr);
+    const std::string sprite = picture->getComponent<Image>()->sprite;
+    EXPECT_EQ(sprite, std::string("levels/") + maps[i % 4]) << "the map the level is played on";
+    EXPECT_TRUE(std::filesystem::exists(QL_SOURCE_DIR "/assets/ui/" + sprite + ".png"));
+    EXPECT_EQ(e.find(card + "/Lock") != nullptr, i > 5) << "locked from level 7 on";
+    EXPECT_EQ(e.find(card + "/Current") != nullptr, i == 3) << "the stored level is marked";
+  }
+  EXPECT_FALSE(fingerTap(*e.find("Canvas/LevelSelection/Grid/Level7"))) << "a locked card takes no tap";
+  // The picture and the caption over the card leave its taps to the button.
+  ASSERT_TRUE(fingerTap(*e.find("Canvas/LevelSelection/Grid/Level5")));
+  EXPECT_EQ(e.prefs().getInt(keys::CurrentLevel), 4);
+}
 
 }  // namespace ql::test

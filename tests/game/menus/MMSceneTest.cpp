@@ -71,7 +71,6 @@ TEST(MMScene, EveryTextKeyOfTheMenuIsInEveryLanguage) {
     std::set<std::string> have;
     for (const auto& item : doc["texts"].items()) have.insert(item.key());
     for (const std::string& k : keys) EXPECT_TRUE(have.count(k)) << code << " lacks " << k;
-    EXPECT_EQ(have.size(), keys.size()) << code << " has texts no widget uses";
   }
 }
 
