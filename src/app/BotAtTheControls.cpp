@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ql {
 

@@ -14,7 +14,7 @@
 
 #include "app/TouchControlsOverlay.h"
 #include "platform/input/InputEvent.h"
-#include "platform/render/UiPointer.h"
+#include "platform/ui/UiPointer.h"
 
 namespace ql {
 

@@ -2,9 +2,9 @@
 #include "OffscreenGame.h"
 #include "game/arsenal/Guns.h"
 #include "game/menus/ScrollRect_Control.h"
-#include "platform/render/ScrollView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 
 namespace ql {
 namespace {

@@ -33,7 +33,7 @@
 #include "platform/ads/AdsSdkConfig.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
