@@ -1,6 +1,5 @@
 #include "platform/audio/MusicSynth.h"
 
-#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -14,126 +13,10 @@ namespace ql {
 namespace {
 
 using Shape = Biquad::Shape;
-using Scale = std::array<int, 7>;
-constexpr Scale kAeolian = {0, 2, 3, 5, 7, 8, 10};
-constexpr Scale kHarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
-constexpr Scale kPhrygian = {0, 1, 3, 5, 7, 8, 10};
-constexpr Scale kDorian = {0, 2, 3, 5, 7, 9, 10};
-
-enum class PadTone { Saw, Triangle };
-enum class LeadTone { Pluck, Bell };
-
-// 16 steps per bar: 'x' a full hit, 'o' a soft one, '.' rest.
-struct Groove {
-  std::string_view kick, snare, hat, bass;
-};
-
-struct Theme {
-  int root;  // MIDI note of the tonic in the bass octave
-  Scale scale;
-  float bpm;
-  std::array<std::array<int, 4>, 3> progressions;  // scale degrees from 0, one chord each
-  std::array<Groove, 3> grooves;
-  PadTone pad;
-  float padCutoff;
-  float padAttack;
-  LeadTone lead;
-  int leadSteps;  // arpeggio notes per bar: 4, 8 or 16
-  float leadGain;
-  bool clank;  // metal hits with the snare
-  float bassDrive;
-};
-
-Theme themeFor(MusicTheme t) {
-  switch (t) {
-    case MusicTheme::Menu:
-      return {38,
-              kAeolian,
-              100,
-              {{{0, 5, 2, 6}, {0, 3, 5, 4}, {5, 6, 0, 4}}},
-              {{{"x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "x.x.x.x.x.x.x.xo"},
-                {"x.....x.x.......", "....x.......x..o", "..x...x...x...x.", "x...x.x.x...x.x."},
-                {"x.......x.......", "....x.......x...", "xxx.xxx.xxx.xxx.", "x.x.x.x.x.x.x.x."}}},
-              PadTone::Saw,
-              1800,
-              0.3f,
-              LeadTone::Pluck,
-              8,
-              0.16f,
-              false,
-              1.0f};
-    case MusicTheme::Hospital:
-      return {33,
-              kHarmonicMinor,
-              72,
-              {{{0, 3, 0, 4}, {0, 5, 3, 4}, {0, 1, 0, 4}}},
-              {{{"x...............", "........o.......", "....o.......o...", "x.......x......."},
-                {"x.........x.....", "........o.......", "..o...o...o...o.", "x...........x..."},
-                {"x.......o.......", "............o...", "o...o...o...o...", "x.......o......."}}},
-              PadTone::Triangle,
-              1200,
-              0.8f,
-              LeadTone::Bell,
-              4,
-              0.2f,
-              false,
-              1.0f};
-    case MusicTheme::Train:
-      return {28,
-              kAeolian,
-              116,
-              {{{0, 6, 5, 6}, {0, 2, 6, 5}, {0, 5, 3, 4}}},
-              {{{"x...x...x...x...", "....x.......x...", "xoxoxoxoxoxoxoxo", "xxxxxxxxxxxxxxxx"},
-                {"x..x..x.x.......", "....x.......x.o.", "x.x.x.x.x.x.x.x.", "x.xxx.xxx.xxx.xx"},
-                {"x...x...x...x..o", "....x.......x...", "oxoxoxoxoxoxoxox", "x.x.x.x.x.x.x.x."}}},
-              PadTone::Saw,
-              1400,
-              0.15f,
-              LeadTone::Pluck,
-              16,
-              0.1f,
-              false,
-              1.6f};
-    case MusicTheme::CityNight:
-      return {29,
-              kDorian,
-              98,
-              {{{0, 3, 6, 2}, {0, 5, 2, 6}, {0, 3, 0, 6}}},
-              {{{"x.......x.......", "....x.......x...", "..x...x...x...x.", "x..x..x.x..x..x."},
-                {"x.....x...x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "x.x.x.x.x.x.x.x."},
-                {"x.......x..x....", "....x.......x...", "..x...x...x...xo", "x...x..xx...x..x"}}},
-              PadTone::Saw,
-              2400,
-              0.4f,
-              LeadTone::Pluck,
-              16,
-              0.11f,
-              false,
-              1.2f};
-    case MusicTheme::Industrial:
-      return {36,
-              kPhrygian,
-              124,
-              {{{0, 1, 0, 6}, {0, 5, 1, 0}, {0, 6, 5, 1}}},
-              {{{"x..x..x.x..x..x.", "....x.......x...", "x.x.x.x.x.x.x.x.", "x.xx.xx.x.xx.xx."},
-                {"x...x...x...x...", "....x..o....x...", "xxxxxxxxxxxxxxxx", "xx.xx.xxxx.xx.xx"},
-                {"x.x...x.x.x...x.", "....x.......x.o.", "x..x..x..x..x..x", "x.x.x.x.x.x.x.x."}}},
-              PadTone::Saw,
-              900,
-              0.2f,
-              LeadTone::Bell,
-              8,
-              0.08f,
-              true,
-              2.8f};
-  }
-  return themeFor(MusicTheme::Menu);
-}
-
 float midiHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
 // Semitones above the tonic of the k-th chord tone (0 root, 1 third, 2 fifth, 3 octave).
-int chordTone(const Scale& s, int degree, int k) {
+int chordTone(const MusicScale& s, int degree, int k) {
   int idx = degree + 2 * k;
   if (k == 3) idx = degree + 7;
   int octave = idx / 7;
@@ -204,13 +87,12 @@ std::vector<float> makeClank(float r) {
 
 MusicSynth::MusicSynth(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 22050) {}
 
-std::vector<float> MusicSynth::track(MusicTheme which, int variant, std::uint64_t seed) const {
-  const Theme th = themeFor(which);
+std::vector<float> MusicSynth::track(const MusicStyle& th, int variant, std::uint64_t seed) const {
   const int v = ((variant - 1) % 3 + 3) % 3;
   SynthRandom rng(seed);
   const float r = static_cast<float>(rate_);
   const auto& progression = th.progressions[static_cast<std::size_t>(v)];
-  const Groove& groove = th.grooves[static_cast<std::size_t>(v)];
+  const MusicGroove& groove = th.grooves[static_cast<std::size_t>(v)];
 
   const float bpm = th.bpm + rng.range(-3.0f, 3.0f);
   const double samplesPerBeat = 60.0 * r / bpm;
@@ -276,7 +158,7 @@ std::vector<float> MusicSynth::track(MusicTheme which, int variant, std::uint64_
         if (i > hold) env *= 1.0f - static_cast<float>(i - hold) / static_cast<float>(release);
         const float d1 = f * 1.003f / r, d2 = f * 0.997f / r;
         float x = 0.0f;
-        if (th.pad == PadTone::Saw) {
+        if (th.pad == MusicStyle::Pad::Saw) {
           x = 0.5f * (sawBlep(p1, d1) + sawBlep(p2, d2));
         } else {
           x = 0.5f * ((4.0f * std::fabs(p1 - 0.5f) - 1.0f) + (4.0f * std::fabs(p2 - 0.5f) - 1.0f));
@@ -299,11 +181,11 @@ std::vector<float> MusicSynth::track(MusicTheme which, int variant, std::uint64_
   for (int n = 0; n < arpNotes; ++n) {
     const int bar = n / th.leadSteps;
     const int degree = progression[static_cast<std::size_t>(bar / barsPerChord % 4)];
-    if (th.lead == LeadTone::Bell && rng.uniform() < 0.25f) continue;  // breathing space
+    if (th.lead == MusicStyle::Lead::Bell && rng.uniform() < 0.25f) continue;  // breathing space
     const int tone = arp[static_cast<std::size_t>(n % 8)];
     const float f = midiHz(static_cast<float>(th.root + 36 + chordTone(th.scale, degree, tone)));
     const std::size_t start = at(n * arpStep);
-    const float tau = th.lead == LeadTone::Bell ? 0.5f : 0.14f;
+    const float tau = th.lead == MusicStyle::Lead::Bell ? 0.5f : 0.14f;
     const auto len = static_cast<std::size_t>(tau * 5.0f * r);
     Biquad lp(Shape::LowPass, 2600.0f, 0.8f, r);
     float ph = 0.0f;
@@ -311,7 +193,7 @@ std::vector<float> MusicSynth::track(MusicTheme which, int variant, std::uint64_
       const float t = static_cast<float>(i) / r;
       const float env = clamp01(t / 0.003f) * std::exp(-t / tau);
       float x = 0.0f;
-      if (th.lead == LeadTone::Bell) {
+      if (th.lead == MusicStyle::Lead::Bell) {
         x = sineTurns(ph) + 0.3f * sineTurns(ph * 2.0f) + 0.12f * sineTurns(ph * 3.01f);
       } else {
         x = lp.process(squareBlep(ph - std::floor(ph), f / r));
