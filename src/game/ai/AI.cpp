@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/level/DISystem.h"
+#include "game/ai/AttackWarning.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -653,7 +653,7 @@ Routine AI::AttackTarget() {
 }
 
 Routine AI::Shoot() {
-  DISystem::CreateIndicator(gameObject());
+  AttackWarning::raise(gameObject());
   attackFinished = false;
   speedAmt = 0;
   SetSpeed(0);
