@@ -1,5 +1,6 @@
 #include "platform/audio/MusicSynth.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -83,37 +84,46 @@ std::vector<float> makeClank(float r) {
   return c;
 }
 
-}  // namespace
+// The grid of a track: its bars, how many of them each chord lasts, and where a beat falls.
+struct Timing {
+  int bars = 8;
+  int barsPerChord = 2;
+  double samplesPerBeat = 1;
+  std::size_t at(double beat) const { return static_cast<std::size_t>(std::llround(beat * samplesPerBeat)); }
+};
 
-MusicSynth::MusicSynth(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 22050) {}
+constexpr double kStep = 0.25;  // a sixteenth, in beats
 
-std::vector<float> MusicSynth::track(const MusicStyle& th, int variant, std::uint64_t seed) const {
-  const int v = ((variant - 1) % 3 + 3) % 3;
-  SynthRandom rng(seed);
-  const float r = static_cast<float>(rate_);
-  const auto& progression = th.progressions[static_cast<std::size_t>(v)];
-  const MusicGroove& groove = th.grooves[static_cast<std::size_t>(v)];
+// Bass: saw and sub-octave sine, plucked and darkened.
+void addBassNote(Loop& loop, std::size_t start, float note, std::size_t len, float drive, float gain,
+                 float r) {
+  const float f = midiHz(note);
+  Biquad lp(Shape::LowPass, 420.0f + 180.0f * drive, 1.1f, r);
+  float ph = 0.0f, sub = 0.0f;
+  for (std::size_t i = 0; i < len; ++i) {
+    const float t = static_cast<float>(i) / r;
+    const float env = clamp01(t / 0.004f) * (0.35f + 0.65f * std::exp(-t / 0.09f)) *
+                      clamp01(static_cast<float>(len - i) / (0.02f * r));
+    const float x = sawBlep(ph, f / r) * 0.7f + sineTurns(sub) * 0.8f;
+    ph += f / r;
+    if (ph >= 1.0f) ph -= 1.0f;
+    sub += f * 0.5f / r;
+    loop.add(start + i, 0.32f * gain * env * softClip(drive * lp.process(x)));
+  }
+}
 
-  const float bpm = th.bpm + rng.range(-3.0f, 3.0f);
-  const double samplesPerBeat = 60.0 * r / bpm;
-  // Two bars per chord where the loop stays under 20 s, else one.
-  const int barsPerChord = 8 * 4 * 60.0 / bpm <= 19.5 ? 2 : 1;
-  const int bars = 4 * barsPerChord;
-  const auto length = static_cast<std::size_t>(std::llround(bars * 4 * samplesPerBeat));
-  auto at = [&](double beat) { return static_cast<std::size_t>(std::llround(beat * samplesPerBeat)); };
-  const double step = 0.25;  // a sixteenth, in beats
-
-  Loop loop(length);
+// Drums and bass, step by step through the groove.
+void addRhythm(Loop& loop, const MusicStyle& th, const std::array<int, 4>& progression,
+               const MusicGroove& groove, const Timing& tm, SynthRandom& rng, float r) {
   const std::vector<float> kick = makeKick(r), snare = makeSnare(r, rng), hat = makeHat(r, rng);
   const std::vector<float> clank = th.clank ? makeClank(r) : std::vector<float>{};
-
-  for (int bar = 0; bar < bars; ++bar) {
-    const int degree = progression[static_cast<std::size_t>(bar / barsPerChord % 4)];
+  for (int bar = 0; bar < tm.bars; ++bar) {
+    const int degree = progression[static_cast<std::size_t>(bar / tm.barsPerChord % 4)];
     const int bassNote = th.root + chordTone(th.scale, degree, 0);
     for (int s = 0; s < 16; ++s) {
-      const double beat = bar * 4 + s * step;
+      const double beat = bar * 4 + s * kStep;
       const auto idx = static_cast<std::size_t>(s);
-      const std::size_t start = at(beat);
+      const std::size_t start = tm.at(beat);
       if (float g = hitGain(groove.kick[idx]); g > 0) loop.addAll(start, kick, 0.9f * g);
       if (float g = hitGain(groove.snare[idx]); g > 0) {
         loop.addAll(start, snare, 0.45f * g);
@@ -121,32 +131,21 @@ std::vector<float> MusicSynth::track(const MusicStyle& th, int variant, std::uin
       }
       if (float g = hitGain(groove.hat[idx]); g > 0) loop.addAll(start, hat, 0.22f * g);
       if (float g = hitGain(groove.bass[idx]); g > 0) {
-        // Bass: saw and sub-octave sine, plucked and darkened; the last step of a bar may
-        // jump an octave to lead into the next chord.
+        // The last step of a bar may jump an octave to lead into the next chord.
         const float note = static_cast<float>(bassNote) + (s == 15 && rng.uniform() < 0.5f ? 12.0f : 0.0f);
-        const float f = midiHz(note);
-        const std::size_t len = at(step * 1.8);
-        Biquad lp(Shape::LowPass, 420.0f + 180.0f * th.bassDrive, 1.1f, r);
-        float ph = 0.0f, sub = 0.0f;
-        for (std::size_t i = 0; i < len; ++i) {
-          const float t = static_cast<float>(i) / r;
-          const float env = clamp01(t / 0.004f) * (0.35f + 0.65f * std::exp(-t / 0.09f)) *
-                            clamp01(static_cast<float>(len - i) / (0.02f * r));
-          const float x = sawBlep(ph, f / r) * 0.7f + sineTurns(sub) * 0.8f;
-          ph += f / r;
-          if (ph >= 1.0f) ph -= 1.0f;
-          sub += f * 0.5f / r;
-          loop.add(start + i, 0.32f * g * env * softClip(th.bassDrive * lp.process(x)));
-        }
+        addBassNote(loop, start, note, tm.at(kStep * 1.8), th.bassDrive, g, r);
       }
     }
   }
+}
 
-  // Pad: one chord per barsPerChord bars, attack and release overlapping the neighbours.
+// Pad: one chord per barsPerChord bars, attack and release overlapping the neighbours.
+void addPad(Loop& loop, const MusicStyle& th, const std::array<int, 4>& progression, const Timing& tm,
+            SynthRandom& rng, float r) {
   for (int c = 0; c < 4; ++c) {
     const int degree = progression[static_cast<std::size_t>(c)];
-    const std::size_t start = at(c * barsPerChord * 4.0);
-    const std::size_t hold = at(barsPerChord * 4.0);
+    const std::size_t start = tm.at(c * tm.barsPerChord * 4.0);
+    const std::size_t hold = tm.at(tm.barsPerChord * 4.0);
     const std::size_t release = static_cast<std::size_t>(0.6f * r);
     for (int k = 0; k < 3; ++k) {
       const float f = midiHz(static_cast<float>(th.root + 24 + chordTone(th.scale, degree, k)));
@@ -171,20 +170,23 @@ std::vector<float> MusicSynth::track(const MusicStyle& th, int variant, std::uin
       }
     }
   }
+}
 
-  // Arpeggio over the chord tones; the pattern is this track's own.
+// Arpeggio over the chord tones; the pattern is this track's own.
+void addArpeggio(Loop& loop, const MusicStyle& th, const std::array<int, 4>& progression, const Timing& tm,
+                 SynthRandom& rng, float r) {
   static constexpr std::array<std::array<int, 8>, 3> kArps = {
       {{0, 1, 2, 3, 2, 1, 2, 1}, {0, 2, 1, 3, 0, 2, 3, 1}, {3, 2, 1, 0, 1, 2, 3, 2}}};
   const auto& arp = kArps[static_cast<std::size_t>(rng.below(3))];
   const double arpStep = 4.0 / th.leadSteps;
-  const int arpNotes = bars * th.leadSteps;
+  const int arpNotes = tm.bars * th.leadSteps;
   for (int n = 0; n < arpNotes; ++n) {
     const int bar = n / th.leadSteps;
-    const int degree = progression[static_cast<std::size_t>(bar / barsPerChord % 4)];
+    const int degree = progression[static_cast<std::size_t>(bar / tm.barsPerChord % 4)];
     if (th.lead == MusicStyle::Lead::Bell && rng.uniform() < 0.25f) continue;  // breathing space
     const int tone = arp[static_cast<std::size_t>(n % 8)];
     const float f = midiHz(static_cast<float>(th.root + 36 + chordTone(th.scale, degree, tone)));
-    const std::size_t start = at(n * arpStep);
+    const std::size_t start = tm.at(n * arpStep);
     const float tau = th.lead == MusicStyle::Lead::Bell ? 0.5f : 0.14f;
     const auto len = static_cast<std::size_t>(tau * 5.0f * r);
     Biquad lp(Shape::LowPass, 2600.0f, 0.8f, r);
@@ -202,6 +204,28 @@ std::vector<float> MusicSynth::track(const MusicStyle& th, int variant, std::uin
       loop.add(start + i, th.leadGain * env * x);
     }
   }
+}
+
+}  // namespace
+
+MusicSynth::MusicSynth(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 22050) {}
+
+std::vector<float> MusicSynth::track(const MusicStyle& th, int variant, std::uint64_t seed) const {
+  const int v = ((variant - 1) % 3 + 3) % 3;
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  const auto& progression = th.progressions[static_cast<std::size_t>(v)];
+
+  const float bpm = th.bpm + rng.range(-3.0f, 3.0f);
+  Timing tm;
+  tm.samplesPerBeat = 60.0 * r / bpm;
+  // Two bars per chord where the loop stays under 20 s, else one.
+  tm.barsPerChord = 8 * 4 * 60.0 / bpm <= 19.5 ? 2 : 1;
+  tm.bars = 4 * tm.barsPerChord;
+  Loop loop(static_cast<std::size_t>(std::llround(tm.bars * 4 * tm.samplesPerBeat)));
+  addRhythm(loop, th, progression, th.grooves[static_cast<std::size_t>(v)], tm, rng, r);
+  addPad(loop, th, progression, tm, rng, r);
+  addArpeggio(loop, th, progression, tm, rng, r);
 
   std::vector<float> out = std::move(loop.samples());
   normalizePeak(out, 0.95f);
