@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/audio/AudioTestTools.h"
 #include "platform/audio/ClipCatalogue.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/SfxSynth.h"
@@ -16,14 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<float> click(int rate, std::uint64_t seed) { return SfxSynth(rate).emptyClick(seed); }
-
-// This program's clips: three effects of the synthesizer.
-const bool kRegistered = ClipCatalogue::add(
-    {{"click", false, click},
-     {"tap", false, [](int rate, std::uint64_t seed) { return SfxSynth(rate).buttonTap(seed); }},
-     {"step_1", false, [](int rate, std::uint64_t seed) { return SfxSynth(rate).footstep(seed); }},
-     {"click", false, [](int, std::uint64_t) { return std::vector<float>(10, 0.5f); }}});
+const bool kRegistered = test::registerTestClips();
 
 class ClipCacheTest : public ::testing::Test {
  protected:
@@ -42,13 +36,15 @@ class ClipCacheTest : public ::testing::Test {
 
 TEST(ClipLibraryTest, CatalogueNamesTheRecipesOnceAndSeedsByName) {
   ASSERT_TRUE(kRegistered);
-  // The second "click" is not taken: the first recipe stays.
-  EXPECT_EQ(ClipLibrary::names(), (std::vector<std::string>{"click", "tap", "step_1"}));
+  // A second "click" is not taken: the first recipe stays.
+  ClipCatalogue::add({{"click", false, [](int, std::uint64_t) { return std::vector<float>(10, 0.5f); }}});
+  EXPECT_EQ(ClipLibrary::names(), (std::vector<std::string>{"click", "tap", "step_1", "music"}));
   auto a = ClipLibrary::synthesize("click"), b = ClipLibrary::synthesize("click");
   ASSERT_TRUE(a && b);
   EXPECT_GT(a->frameCount(), 10u);
   EXPECT_TRUE(std::ranges::equal(a->samples(), b->samples()));
   EXPECT_FALSE(ClipLibrary::isMusic("click"));
+  EXPECT_TRUE(ClipLibrary::isMusic("music"));
 }
 
 TEST(ClipLibraryTest, UnknownNameGivesNoClipAndOneLine) {
