@@ -30,38 +30,55 @@ const GunSound kSniper = {1.4f, 5200, 0.110f, 125, 40, 0.090f, 1.00f, 0.38f, kSh
 const GunSound kHeavy = {0.9f, 2100, 0.130f, 95, 35, 0.120f, 0.60f, 0.28f, 0.85f * kShotPeak};
 
 // ---------------------------------------------------------------- zombie voices
-// duration, pitch from and to, relative pitch, formants 1 and 2, formant drift, rasp, drive,
-// attack, release, tremolo, gain.
 // A low, falling moan.
-const VoiceSound kGroan = {{1.2f, 1.8f}, {85, 115},     {0.7f, 0.9f}, true,
-                           {480, 680},   {950, 1250},   1.0f,         {0.25f, 0.45f},
-                           {1.5f, 2.5f}, {0.12f, 0.3f}, {0.4f, 0.4f}, {0.0f, 0.3f}};
+const VoiceSound kGroan = {.duration = {1.2f, 1.8f},
+                           .pitchFrom = {85, 115},
+                           .pitchTo = {0.7f, 0.9f},
+                           .formant1 = {480, 680},
+                           .formant2 = {950, 1250},
+                           .rasp = {0.25f, 0.45f},
+                           .drive = {1.5f, 2.5f},
+                           .attack = {0.12f, 0.3f},
+                           .release = {0.4f, 0.4f},
+                           .tremolo = {0.0f, 0.3f}};
 // A rising, harsh shriek when it sees the player.
-const VoiceSound kAlert = {{0.9f, 1.25f}, {170, 230},     {1.15f, 1.4f}, true,
-                           {750, 900},    {1300, 1600},   1.5f,          {0.5f, 0.7f},
-                           {3.0f, 4.0f},  {0.05f, 0.05f}, {0.35f, 0.35f}};
+const VoiceSound kAlert = {.duration = {0.9f, 1.25f},
+                           .pitchFrom = {170, 230},
+                           .pitchTo = {1.15f, 1.4f},
+                           .formant1 = {750, 900},
+                           .formant2 = {1300, 1600},
+                           .formantDrift = 1.5f,
+                           .rasp = {0.5f, 0.7f},
+                           .drive = {3.0f, 4.0f},
+                           .attack = {0.05f, 0.05f},
+                           .release = {0.35f, 0.35f}};
 // A gurgling fall to silence.
-const VoiceSound kDeath = {{1.1f, 1.5f}, {120, 150},     {45, 60},     false,
-                           {550, 700},   {900, 1100},    1.0f,         {0.4f, 0.4f},
-                           {2.0f, 2.0f}, {0.04f, 0.04f}, {0.7f, 0.7f}, {0.6f, 0.6f}};
+const VoiceSound kDeath = {.duration = {1.1f, 1.5f},
+                           .pitchFrom = {120, 150},
+                           .pitchTo = {45, 60},
+                           .pitchRelative = false,
+                           .formant1 = {550, 700},
+                           .formant2 = {900, 1100},
+                           .rasp = {0.4f, 0.4f},
+                           .drive = {2.0f, 2.0f},
+                           .attack = {0.04f, 0.04f},
+                           .release = {0.7f, 0.7f},
+                           .tremolo = {0.6f, 0.6f}};
 // Three or four short grunts, a jeer at the player.
-const GruntsSound kTaunt = {3,
-                            2,
-                            1.6f,
-                            {{0.16f, 0.3f},
-                             {100, 145},
-                             {0.75f, 1.05f},
-                             true,
-                             {520, 760},
-                             {1000, 1350},
-                             1.0f,
-                             {0.45f, 0.45f},
-                             {2.5f, 2.5f},
-                             {0.03f, 0.03f},
-                             {0.08f, 0.08f},
-                             {0, 0},
-                             {0.7f, 1.0f}},
-                            {0.07f, 0.16f}};
+const GruntsSound kTaunt = {.minCount = 3,
+                            .extraCount = 2,
+                            .seconds = 1.6f,
+                            .grunt = {.duration = {0.16f, 0.3f},
+                                      .pitchFrom = {100, 145},
+                                      .pitchTo = {0.75f, 1.05f},
+                                      .formant1 = {520, 760},
+                                      .formant2 = {1000, 1350},
+                                      .rasp = {0.45f, 0.45f},
+                                      .drive = {2.5f, 2.5f},
+                                      .attack = {0.03f, 0.03f},
+                                      .release = {0.08f, 0.08f},
+                                      .gain = {0.7f, 1.0f}},
+                            .gap = {0.07f, 0.16f}};
 
 // ---------------------------------------------------------------- music: each map's own key,
 // tempo and colour.
