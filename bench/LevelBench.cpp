@@ -15,7 +15,7 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ql {
 namespace {

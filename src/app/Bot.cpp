@@ -22,9 +22,9 @@
 #include "platform/kit/WeaponSet.h"
 #include "platform/kit/WeaponUnit.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/UiLayout.h"
-#include "platform/render/UiPointer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPointer.h"
 
 namespace ql {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ql {
 
@@ -13,6 +13,7 @@ struct BotAtTheControls::Player {
   UiLayout view;
   std::vector<InputEvent> events;
   HeadlessLoop* loop = nullptr;
+  bool playing = true;
 };
 
 BotAtTheControls::BotAtTheControls(Engine& engine, const BotOptions& options, int width, int height)
@@ -21,7 +22,7 @@ BotAtTheControls::BotAtTheControls(Engine& engine, const BotOptions& options, in
   Engine* e = &engine;
   engine.addInputHook([weak, e] {
     const std::shared_ptr<Player> p = weak.lock();
-    if (!p || !p->loop) return;
+    if (!p || !p->loop || !p->playing) return;
     p->events.clear();
     p->bot.think(*e, p->view, p->loop->width(), p->loop->height(), p->events);
     for (const InputEvent& ev : p->events) p->loop->queue(ev);
@@ -31,5 +32,7 @@ BotAtTheControls::BotAtTheControls(Engine& engine, const BotOptions& options, in
 }
 
 BotAtTheControls::~BotAtTheControls() { player_->loop = nullptr; }
+
+void BotAtTheControls::setPlaying(bool playing) { player_->playing = playing; }
 
 }  // namespace ql

@@ -1,7 +1,8 @@
 #pragma once
 // The bot holding a headless loop's controls, for the programs that play levels by themselves
-// (the balance report, the level bench, tests): its input hook, added before the loop's own, has
-// the bot think each frame and queues its events into the loop, which routes them that same frame.
+// (the balance report, the level bench, the soak and mix tests): its input hook, added before
+// the loop's own, has the bot think each frame and queues its events into the loop, which
+// routes them that same frame.
 #include <memory>
 
 #include "app/Bot.h"
@@ -19,6 +20,8 @@ class BotAtTheControls {
   BotAtTheControls& operator=(const BotAtTheControls&) = delete;
 
   HeadlessLoop& loop() { return *loop_; }
+  // Off, the bot keeps its hands off the controls (while the program drives the menus itself).
+  void setPlaying(bool playing);
 
  private:
   struct Player;

@@ -15,7 +15,7 @@
 #include "app/PageProbe.h"
 #include "app/Replay.h"
 #include "platform/input/InputEvent.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ql {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/input/InputEvent.h"
-#include "platform/render/UiLayout.h"
-#include "platform/render/UiPointer.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPointer.h"
 
 namespace ql {
 

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Fnv1a.h"
+
 namespace ql {
 
 namespace {
@@ -78,6 +80,83 @@ std::string restAfter(const std::string& line, int n) {
 
 constexpr int kKinds = static_cast<int>(InputEvent::Kind::Quit) + 1;
 constexpr int kSpaces = static_cast<int>(CoordSpace::Normalized) + 1;
+
+std::string readPref(const std::string& line, const std::vector<std::string>& w, Replay& r) {
+  PrefRow row;
+  if (w.size() < 4 || (w[1] != "i" && w[1] != "f")) return "pref takes i or f, a value and a key";
+  row.key = restAfter(line, 3);
+  if (w[1] == "i") {
+    row.value.type = PrefType::Int;
+    if (!parseInt(w[2], row.value.i)) return "pref value is not a whole number";
+  } else {
+    row.value.type = PrefType::Float;
+    if (!parseFloat(w[2], row.value.f)) return "pref value is not a number";
+  }
+  r.store.push_back(std::move(row));
+  return {};
+}
+
+std::string readEvent(const std::vector<std::string>& w, Replay& r) {
+  if (r.frames.empty()) return "an event before the first frame";
+  if (w.size() != 13) return "an event has 12 fields";
+  InputEvent e;
+  if (!parseEnum(w[1], kKinds, e.kind) || !parseEnum(w[2], static_cast<int>(Key::Count), e.key) ||
+      !parseEnum(w[3], static_cast<int>(MouseButton::Count), e.mouseButton) ||
+      !parseEnum(w[4], static_cast<int>(PadAxis::Count), e.padAxis) ||
+      !parseEnum(w[5], static_cast<int>(PadButton::Count), e.padButton) ||
+      !parseEnum(w[6], kSpaces, e.space) || !parseInt(w[7], e.fingerId) || !parseFloat(w[8], e.position.x) ||
+      !parseFloat(w[9], e.position.y) || !parseFloat(w[10], e.delta.x) || !parseFloat(w[11], e.delta.y) ||
+      !parseFloat(w[12], e.value))
+    return "an event field is out of range";
+  r.frames.back().events.push_back(e);
+  return {};
+}
+
+// One record of a replay's body into `r`; why it is bad, or empty.
+std::string readRecord(const std::string& line, const std::vector<std::string>& w, Replay& r) {
+  const std::string& tag = w[0];
+  if (tag == "seed") {
+    if (w.size() != 2 || !parseInt(w[1], r.seed)) return "seed takes a whole number";
+  } else if (tag == "level") {
+    if (w.size() != 2 || !parseInt(w[1], r.level) || r.level < 0 || r.level > 29)
+      return "level takes a number from 0 to 29";
+  } else if (tag == "scene") {
+    r.scene = restAfter(line, 1);
+    if (r.scene.empty()) return "scene needs a name";
+  } else if (tag == "god") {
+    if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) return "god takes 0 or 1";
+    r.god = w[1] == "1";
+  } else if (tag == "window") {
+    if (w.size() != 3 || !parseInt(w[1], r.width) || !parseInt(w[2], r.height) || r.width < 1 ||
+        r.height < 1 || r.width > 16384 || r.height > 16384)
+      return "window takes a width and a height in pixels";
+  } else if (tag == "seconds") {
+    errno = 0;
+    char* end = nullptr;
+    r.secondsLimit = w.size() == 2 ? std::strtod(w[1].c_str(), &end) : -1;
+    if (w.size() != 2 || errno != 0 || end != w[1].c_str() + w[1].size() || !(r.secondsLimit > 0) ||
+        !std::isfinite(r.secondsLimit))
+      return "seconds takes a positive number";
+  } else if (tag == "frames") {
+    if (w.size() != 2 || !parseInt(w[1], r.frameLimit) || r.frameLimit <= 0)
+      return "frames takes a positive whole number";
+  } else if (tag == "content") {
+    if (w.size() != 2) return "content takes one hash";
+    r.contentHash = w[1];
+  } else if (tag == "pref") {
+    return readPref(line, w, r);
+  } else if (tag == "frame") {
+    std::uint64_t f = 0;
+    if (w.size() != 2 || !parseInt(w[1], f)) return "frame takes a whole number";
+    if (!r.frames.empty() && f <= r.frames.back().frame) return "frames must come in order";
+    r.frames.push_back({f, {}});
+  } else if (tag == "e") {
+    return readEvent(w, r);
+  } else {
+    return "unknown record \"" + tag + "\"";
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -157,70 +236,12 @@ bool Replay::load(const std::string& path, Replay& out, std::string& error) {
       if (tag != "qline-replay" || w.size() != 2 || !parseInt(w[1], v)) return bad("not a qline replay");
       if (v != kVersion) return bad("version " + w[1] + " is not the version this program writes (1)");
       haveHeader = true;
-    } else if (tag == "seed") {
-      if (w.size() != 2 || !parseInt(w[1], r.seed)) return bad("seed takes a whole number");
-    } else if (tag == "level") {
-      if (w.size() != 2 || !parseInt(w[1], r.level) || r.level < 0 || r.level > 29)
-        return bad("level takes a number from 0 to 29");
-    } else if (tag == "scene") {
-      r.scene = restAfter(line, 1);
-      if (r.scene.empty()) return bad("scene needs a name");
-    } else if (tag == "god") {
-      if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) return bad("god takes 0 or 1");
-      r.god = w[1] == "1";
-    } else if (tag == "window") {
-      if (w.size() != 3 || !parseInt(w[1], r.width) || !parseInt(w[2], r.height) || r.width < 1 ||
-          r.height < 1 || r.width > 16384 || r.height > 16384)
-        return bad("window takes a width and a height in pixels");
-    } else if (tag == "seconds") {
-      errno = 0;
-      char* end = nullptr;
-      r.secondsLimit = w.size() == 2 ? std::strtod(w[1].c_str(), &end) : -1;
-      if (w.size() != 2 || errno != 0 || end != w[1].c_str() + w[1].size() || !(r.secondsLimit > 0) ||
-          !std::isfinite(r.secondsLimit))
-        return bad("seconds takes a positive number");
-    } else if (tag == "frames") {
-      if (w.size() != 2 || !parseInt(w[1], r.frameLimit) || r.frameLimit <= 0)
-        return bad("frames takes a positive whole number");
-    } else if (tag == "content") {
-      if (w.size() != 2) return bad("content takes one hash");
-      r.contentHash = w[1];
-    } else if (tag == "pref") {
-      PrefRow row;
-      if (w.size() < 4 || (w[1] != "i" && w[1] != "f")) return bad("pref takes i or f, a value and a key");
-      row.key = restAfter(line, 3);
-      if (w[1] == "i") {
-        row.value.type = PrefType::Int;
-        if (!parseInt(w[2], row.value.i)) return bad("pref value is not a whole number");
-      } else {
-        row.value.type = PrefType::Float;
-        if (!parseFloat(w[2], row.value.f)) return bad("pref value is not a number");
-      }
-      r.store.push_back(std::move(row));
-    } else if (tag == "frame") {
-      std::uint64_t f = 0;
-      if (w.size() != 2 || !parseInt(w[1], f)) return bad("frame takes a whole number");
-      if (!r.frames.empty() && f <= r.frames.back().frame) return bad("frames must come in order");
-      r.frames.push_back({f, {}});
-    } else if (tag == "e") {
-      if (r.frames.empty()) return bad("an event before the first frame");
-      if (w.size() != 13) return bad("an event has 12 fields");
-      InputEvent e;
-      if (!parseEnum(w[1], kKinds, e.kind) || !parseEnum(w[2], static_cast<int>(Key::Count), e.key) ||
-          !parseEnum(w[3], static_cast<int>(MouseButton::Count), e.mouseButton) ||
-          !parseEnum(w[4], static_cast<int>(PadAxis::Count), e.padAxis) ||
-          !parseEnum(w[5], static_cast<int>(PadButton::Count), e.padButton) ||
-          !parseEnum(w[6], kSpaces, e.space) || !parseInt(w[7], e.fingerId) ||
-          !parseFloat(w[8], e.position.x) || !parseFloat(w[9], e.position.y) ||
-          !parseFloat(w[10], e.delta.x) || !parseFloat(w[11], e.delta.y) || !parseFloat(w[12], e.value))
-        return bad("an event field is out of range");
-      r.frames.back().events.push_back(e);
     } else if (tag == "result") {
       r.result = restAfter(line, 1);
     } else if (tag == "end") {
       ended = true;
-    } else {
-      return bad("unknown record \"" + tag + "\"");
+    } else if (std::string why = readRecord(line, w, r); !why.empty()) {
+      return bad(why);
     }
   }
   if (!haveHeader) {
@@ -250,13 +271,8 @@ std::string Replay::hashContent(const std::string& assetsDir) {
       if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), assetsDir, ec).generic_string());
   }
   std::sort(files.begin(), files.end());
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  auto mix = [&h](const char* p, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-      h ^= static_cast<unsigned char>(p[i]);
-      h *= 0x100000001b3ull;
-    }
-  };
+  Fnv1a64 hash;
+  auto mix = [&hash](const char* p, std::size_t n) { hash.bytes(p, n); };
   std::vector<char> buf(1 << 16);
   for (const std::string& f : files) {
     mix(f.c_str(), f.size() + 1);
@@ -268,7 +284,7 @@ std::string Replay::hashContent(const std::string& assetsDir) {
     mix("", 1);
   }
   char out[32];
-  std::snprintf(out, sizeof out, "%016" PRIx64, h);
+  std::snprintf(out, sizeof out, "%016" PRIx64, hash.value());
   return out;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/input/TouchControls.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ql {
 

@@ -15,8 +15,8 @@
 #include "app/TouchControlsOverlay.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/MenuNavInput.h"
-#include "platform/render/UiFocus.h"
-#include "platform/render/UiPointer.h"
+#include "platform/ui/UiFocus.h"
+#include "platform/ui/UiPointer.h"
 
 namespace ql {
 

@@ -1,10 +1,10 @@
 // The arsenal's gun carousel under a real pointer: drags move the row, taps pick a gun.
 #include "OffscreenGame.h"
 #include "game/arsenal/Guns.h"
-#include "game/menus/ScrollRect_Control.h"
-#include "platform/render/ScrollView.h"
+#include "game/arsenal/ScrollRect_Control.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 
 namespace ql {
 namespace {

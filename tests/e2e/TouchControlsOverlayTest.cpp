@@ -7,7 +7,7 @@
 #include "app/TouchControlsOverlay.h"
 #include "platform/input/TouchControls.h"
 #include "platform/render/NullRenderer.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ql {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/UiLayout.h"
-#include "platform/render/UiPointer.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPointer.h"
 
 namespace ql::test {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/level/DISystem.h"
+#include "game/ai/AttackWarning.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -753,7 +753,7 @@ bool AI::giveUpSearching() {
 }
 
 Routine AI::Shoot() {
-  DISystem::CreateIndicator(gameObject());
+  AttackWarning::raise(gameObject());
   attackFinished = false;
   speedAmt = 0;
   SetSpeed(0);

@@ -6,7 +6,7 @@
 #include "game/arsenal/GunTable.h"
 #include "game/arsenal/GunUIRefrences.h"
 #include "game/arsenal/Guns.h"
-#include "game/menus/ScrollRect_Control.h"
+#include "game/arsenal/ScrollRect_Control.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/l10n/LocalizedText.h"

@@ -7,7 +7,7 @@
 
 #include "game/arsenal/Gun.h"
 #include "game/arsenal/GunsUIHelper.h"
-#include "game/menus/ScrollRect_Control.h"
+#include "game/arsenal/ScrollRect_Control.h"
 #include "game/progress/CompactNumber.h"
 #include "game/progress/MyCoinManager.h"
 #include "game/progress/PrefKeys.h"

@@ -229,24 +229,10 @@ void CameraControl::followTarget(float now, float dt, float sdt) {
 void CameraControl::thirdPersonFrame(float now, float dt, float sdt) {
   Transform& player = *playerObjTransform();
   Transform& cam = *mainCameraTransform();
-  Transform& parent = cam.parent() ? *cam.parent() : cam;
   LookControl& look = *MouseLookComponent;
-  PlayerWalker& walker = *FPSWalkerComponent;
-  InputState& in = *InputComponent;
   const float timeScale = time().timeScale;
 
-  if (!tpState) {
-    look.playerMovedTime = now;
-    look.rotationX = parent.eulerAngles().y;
-    camRotation = parent.rotation();
-    currentDistance = 0;
-    smoothedDistance = tpModeSwitchZoomDist - (walker.sprintActive ? 0.35f : 0.2f);
-    zoomDistance = maxZoom * 0.65f;
-    if (WeaponSway* s = GunSwayComponent.get()) s->setEnabled(false);
-    if (PlayerModel* m = PlayerCharacterComponent.get()) m->Show(true);
-    tpState = true;
-  }
-
+  if (!tpState) enterThirdPerson(now);
   if (GameObject* w = weaponObj.get()) w->transform().setRotation(cam.rotation());
   look.thirdPerson = true;
   horizontal = ClampAngle(look.rotationX, -360.0f, 360.0f);
@@ -257,6 +243,34 @@ void CameraControl::thirdPersonFrame(float now, float dt, float sdt) {
   if (smoothedDistance != 0)
     direction = camRotation * (-Vec3::forward() - Vec3::right() * (offsetAmt.x / smoothedDistance));
 
+  thirdPersonDistance(now, dt, sdt);
+  placeThirdPersonCamera(now);
+}
+
+// The first frame behind the player: the orbit starts where the first-person view looked, the
+// camera pulls out from the head, and the player's body shows.
+void CameraControl::enterThirdPerson(float now) {
+  Transform& cam = *mainCameraTransform();
+  Transform& parent = cam.parent() ? *cam.parent() : cam;
+  LookControl& look = *MouseLookComponent;
+  PlayerWalker& walker = *FPSWalkerComponent;
+  look.playerMovedTime = now;
+  look.rotationX = parent.eulerAngles().y;
+  camRotation = parent.rotation();
+  currentDistance = 0;
+  smoothedDistance = tpModeSwitchZoomDist - (walker.sprintActive ? 0.35f : 0.2f);
+  zoomDistance = maxZoom * 0.65f;
+  if (WeaponSway* s = GunSwayComponent.get()) s->setEnabled(false);
+  if (PlayerModel* m = PlayerCharacterComponent.get()) m->Show(true);
+  tpState = true;
+}
+
+// How far behind the player the camera sits: drawn in to the head while switching back to the
+// first person, otherwise kept clear of walls, pulled in to aim and zoomed by the wheel.
+void CameraControl::thirdPersonDistance(float now, float dt, float sdt) {
+  Transform& player = *playerObjTransform();
+  PlayerWalker& walker = *FPSWalkerComponent;
+  InputState& in = *InputComponent;
   if (tpSwitching) {
     offsetAmt.x = lerpf(offsetAmt.x, 0.0f, sdt * 6.0f);
     offsetAmt.y = lerpf(offsetAmt.y, fpZoomHeadHeight, sdt * 6.0f);
@@ -291,7 +305,15 @@ void CameraControl::thirdPersonFrame(float now, float dt, float sdt) {
       if (rotating) zoomDistance = clampf(zoomDistance - 5.0f * in.scrollWheel, minZoom, maxZoom);
     }
   }
+}
 
+void CameraControl::placeThirdPersonCamera(float now) {
+  Transform& player = *playerObjTransform();
+  Transform& cam = *mainCameraTransform();
+  Transform& parent = cam.parent() ? *cam.parent() : cam;
+  LookControl& look = *MouseLookComponent;
+  PlayerWalker& walker = *FPSWalkerComponent;
+  InputState& in = *InputComponent;
   // Orbit freely while the toggle is held, or around a player who is doing nothing at all.
   const bool moveInput = in.moveX != 0 || in.moveY != 0;
   WeaponUnit* w = CurrentWeaponBehaviorComponent.get();

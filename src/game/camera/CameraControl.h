@@ -110,6 +110,9 @@ class CameraControl : public Component {
   void scopeInThirdPerson(float now);
   void followTarget(float now, float dt, float sdt);
   void thirdPersonFrame(float now, float dt, float sdt);
+  void enterThirdPerson(float now);
+  void thirdPersonDistance(float now, float dt, float sdt);
+  void placeThirdPersonCamera(float now);
   void firstPersonFrame(float now, float dt);
   void landingDip(float now, float dt);
   void applyLookSettings();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ai/AttackWarning.h"
 #include "game/level/DamageIndicator.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -22,6 +23,9 @@ std::vector<Ref<DISystem>> liveSubscribers() {
   list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<DISystem>& s) { return !s; }), list.end());
   return list;
 }
+
+// A zombie's attack raises the indicators of every enabled system.
+[[maybe_unused]] const bool kWarningInstalled = (AttackWarning::installed = &DISystem::CreateIndicator, true);
 }  // namespace
 
 void DISystem::OnEnable() {

@@ -1,8 +1,8 @@
 #include "game/progress/MyCoinManager.h"
 
+#include "game/progress/CoinVideo.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/Saturating.h"
-#include "game/rewards/AdsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -33,13 +33,11 @@ void MyCoinManager::Reward() {
 }
 
 void MyCoinManager::showrewardedvideo() {
-  AdsManager* ads = AdsManager::Instance.get();
-  if (counter != 0 || !ads || !ads->isRewardAvail()) {
+  if (counter != 0 || !CoinVideo::isReady()) {
     if (GameObject* n = videonotavail.get()) n->setActive(true);
     Invoke("off", 2.0f);
   } else {
-    ads->rewardCallFor = RewardCallFor::Coins;
-    ads->ShowRewardedVideo();
+    CoinVideo::show();
   }
   // Each press starts one more repetition: after n presses the count climbs n per second.
   InvokeRepeating("Count", 1.0f, 1.0f);

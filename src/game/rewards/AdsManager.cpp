@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "game/progress/CoinVideo.h"
 #include "game/progress/MyCoinManager.h"
 #include "platform/ads/AdUnitSettings.h"
 #include "platform/core/AssetPath.h"
@@ -10,6 +11,23 @@
 #include "platform/core/TypeRegistry.h"
 
 namespace ql {
+
+namespace {
+// The wallet's coin video is ours: a rewarded video that pays in coins.
+[[maybe_unused]] const bool kCoinVideoInstalled = [] {
+  CoinVideo::ready = [] {
+    AdsManager* ads = AdsManager::Instance.get();
+    return ads && ads->isRewardAvail();
+  };
+  CoinVideo::show = [] {
+    if (AdsManager* ads = AdsManager::Instance.get()) {
+      ads->rewardCallFor = RewardCallFor::Coins;
+      ads->ShowRewardedVideo();
+    }
+  };
+  return true;
+}();
+}  // namespace
 
 Ref<AdsManager> AdsManager::Instance;
 

@@ -1,8 +1,8 @@
 #pragma once
-// Every sound the game plays, by name ("gunshot_rifle", "zombie_groan_2", "music_hospital_1").
-// Clips are synthesized by our own code the first time they are asked for and kept as WAV files
-// in a cache folder, so later starts only read them; a damaged or stale cache file is made
-// again. Synthesis is seeded by the clip's name: the same name gives the same samples.
+// Every sound the game plays, by name ("gunshot_rifle", "zombie_groan_2", "music_hospital_1"),
+// as the clip catalogue lists them. Clips are synthesized the first time they are asked for
+// and kept as WAV files in a cache folder, so later starts only read them; a damaged or stale
+// cache file is made again. Synthesis is seeded by the clip's name: the same name gives the same samples.
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,7 +36,7 @@ class ClipLibrary {
   // names() (logged once per name).
   std::shared_ptr<const AudioClip> clip(std::string_view name);
 
-  static const std::vector<std::string>& names();
+  static std::vector<std::string> names();
   static bool contains(std::string_view name);
   // Looping background music, as opposed to sound effects.
   static bool isMusic(std::string_view name);

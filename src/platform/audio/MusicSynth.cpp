@@ -14,126 +14,10 @@ namespace ql {
 namespace {
 
 using Shape = Biquad::Shape;
-using Scale = std::array<int, 7>;
-constexpr Scale kAeolian = {0, 2, 3, 5, 7, 8, 10};
-constexpr Scale kHarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
-constexpr Scale kPhrygian = {0, 1, 3, 5, 7, 8, 10};
-constexpr Scale kDorian = {0, 2, 3, 5, 7, 9, 10};
-
-enum class PadTone { Saw, Triangle };
-enum class LeadTone { Pluck, Bell };
-
-// 16 steps per bar: 'x' a full hit, 'o' a soft one, '.' rest.
-struct Groove {
-  std::string_view kick, snare, hat, bass;
-};
-
-struct Theme {
-  int root;  // MIDI note of the tonic in the bass octave
-  Scale scale;
-  float bpm;
-  std::array<std::array<int, 4>, 3> progressions;  // scale degrees from 0, one chord each
-  std::array<Groove, 3> grooves;
-  PadTone pad;
-  float padCutoff;
-  float padAttack;
-  LeadTone lead;
-  int leadSteps;  // arpeggio notes per bar: 4, 8 or 16
-  float leadGain;
-  bool clank;  // metal hits with the snare
-  float bassDrive;
-};
-
-Theme themeFor(MusicTheme t) {
-  switch (t) {
-    case MusicTheme::Menu:
-      return {38,
-              kAeolian,
-              100,
-              {{{0, 5, 2, 6}, {0, 3, 5, 4}, {5, 6, 0, 4}}},
-              {{{"x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "x.x.x.x.x.x.x.xo"},
-                {"x.....x.x.......", "....x.......x..o", "..x...x...x...x.", "x...x.x.x...x.x."},
-                {"x.......x.......", "....x.......x...", "xxx.xxx.xxx.xxx.", "x.x.x.x.x.x.x.x."}}},
-              PadTone::Saw,
-              1800,
-              0.3f,
-              LeadTone::Pluck,
-              8,
-              0.16f,
-              false,
-              1.0f};
-    case MusicTheme::Hospital:
-      return {33,
-              kHarmonicMinor,
-              72,
-              {{{0, 3, 0, 4}, {0, 5, 3, 4}, {0, 1, 0, 4}}},
-              {{{"x...............", "........o.......", "....o.......o...", "x.......x......."},
-                {"x.........x.....", "........o.......", "..o...o...o...o.", "x...........x..."},
-                {"x.......o.......", "............o...", "o...o...o...o...", "x.......o......."}}},
-              PadTone::Triangle,
-              1200,
-              0.8f,
-              LeadTone::Bell,
-              4,
-              0.2f,
-              false,
-              1.0f};
-    case MusicTheme::Train:
-      return {28,
-              kAeolian,
-              116,
-              {{{0, 6, 5, 6}, {0, 2, 6, 5}, {0, 5, 3, 4}}},
-              {{{"x...x...x...x...", "....x.......x...", "xoxoxoxoxoxoxoxo", "xxxxxxxxxxxxxxxx"},
-                {"x..x..x.x.......", "....x.......x.o.", "x.x.x.x.x.x.x.x.", "x.xxx.xxx.xxx.xx"},
-                {"x...x...x...x..o", "....x.......x...", "oxoxoxoxoxoxoxox", "x.x.x.x.x.x.x.x."}}},
-              PadTone::Saw,
-              1400,
-              0.15f,
-              LeadTone::Pluck,
-              16,
-              0.1f,
-              false,
-              1.6f};
-    case MusicTheme::CityNight:
-      return {29,
-              kDorian,
-              98,
-              {{{0, 3, 6, 2}, {0, 5, 2, 6}, {0, 3, 0, 6}}},
-              {{{"x.......x.......", "....x.......x...", "..x...x...x...x.", "x..x..x.x..x..x."},
-                {"x.....x...x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "x.x.x.x.x.x.x.x."},
-                {"x.......x..x....", "....x.......x...", "..x...x...x...xo", "x...x..xx...x..x"}}},
-              PadTone::Saw,
-              2400,
-              0.4f,
-              LeadTone::Pluck,
-              16,
-              0.11f,
-              false,
-              1.2f};
-    case MusicTheme::Industrial:
-      return {36,
-              kPhrygian,
-              124,
-              {{{0, 1, 0, 6}, {0, 5, 1, 0}, {0, 6, 5, 1}}},
-              {{{"x..x..x.x..x..x.", "....x.......x...", "x.x.x.x.x.x.x.x.", "x.xx.xx.x.xx.xx."},
-                {"x...x...x...x...", "....x..o....x...", "xxxxxxxxxxxxxxxx", "xx.xx.xxxx.xx.xx"},
-                {"x.x...x.x.x...x.", "....x.......x.o.", "x..x..x..x..x..x", "x.x.x.x.x.x.x.x."}}},
-              PadTone::Saw,
-              900,
-              0.2f,
-              LeadTone::Bell,
-              8,
-              0.08f,
-              true,
-              2.8f};
-  }
-  return themeFor(MusicTheme::Menu);
-}
-
 float midiHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
 // Semitones above the tonic of the k-th chord tone (0 root, 1 third, 2 fifth, 3 octave).
-int chordTone(const Scale& s, int degree, int k) {
+int chordTone(const MusicScale& s, int degree, int k) {
   int idx = degree + 2 * k;
   if (k == 3) idx = degree + 7;
   int octave = idx / 7;
@@ -200,38 +84,46 @@ std::vector<float> makeClank(float r) {
   return c;
 }
 
-}  // namespace
+// The grid of a track: its bars, how many of them each chord lasts, and where a beat falls.
+struct Timing {
+  int bars = 8;
+  int barsPerChord = 2;
+  double samplesPerBeat = 1;
+  std::size_t at(double beat) const { return static_cast<std::size_t>(std::llround(beat * samplesPerBeat)); }
+};
 
-MusicSynth::MusicSynth(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 22050) {}
+constexpr double kStep = 0.25;  // a sixteenth, in beats
 
-std::vector<float> MusicSynth::track(MusicTheme which, int variant, std::uint64_t seed) const {
-  const Theme th = themeFor(which);
-  const int v = ((variant - 1) % 3 + 3) % 3;
-  SynthRandom rng(seed);
-  const float r = static_cast<float>(rate_);
-  const auto& progression = th.progressions[static_cast<std::size_t>(v)];
-  const Groove& groove = th.grooves[static_cast<std::size_t>(v)];
+// Bass: saw and sub-octave sine, plucked and darkened.
+void addBassNote(Loop& loop, std::size_t start, float note, std::size_t len, float drive, float gain,
+                 float r) {
+  const float f = midiHz(note);
+  Biquad lp(Shape::LowPass, 420.0f + 180.0f * drive, 1.1f, r);
+  float ph = 0.0f, sub = 0.0f;
+  for (std::size_t i = 0; i < len; ++i) {
+    const float t = static_cast<float>(i) / r;
+    const float env = clamp01(t / 0.004f) * (0.35f + 0.65f * std::exp(-t / 0.09f)) *
+                      clamp01(static_cast<float>(len - i) / (0.02f * r));
+    const float x = sawBlep(ph, f / r) * 0.7f + sineTurns(sub) * 0.8f;
+    ph += f / r;
+    if (ph >= 1.0f) ph -= 1.0f;
+    sub += f * 0.5f / r;
+    loop.add(start + i, 0.32f * gain * env * softClip(drive * lp.process(x)));
+  }
+}
 
-  const float bpm = th.bpm + rng.range(-3.0f, 3.0f);
-  const double samplesPerBeat = 60.0 * r / bpm;
-  // Two bars per chord where the loop stays under 20 s, else one.
-  const int barsPerChord = 8 * 4 * 60.0 / bpm <= 19.5 ? 2 : 1;
-  const int bars = 4 * barsPerChord;
-  const auto length = static_cast<std::size_t>(std::llround(bars * 4 * samplesPerBeat));
-  auto at = [&](double beat) { return static_cast<std::size_t>(std::llround(beat * samplesPerBeat)); };
-  const double step = 0.25;  // a sixteenth, in beats
-
-  Loop loop(length);
+// Drums and bass, step by step through the groove.
+void addRhythm(Loop& loop, const MusicStyle& th, const std::array<int, 4>& progression,
+               const MusicGroove& groove, const Timing& tm, SynthRandom& rng, float r) {
   const std::vector<float> kick = makeKick(r), snare = makeSnare(r, rng), hat = makeHat(r, rng);
   const std::vector<float> clank = th.clank ? makeClank(r) : std::vector<float>{};
-
-  for (int bar = 0; bar < bars; ++bar) {
-    const int degree = progression[static_cast<std::size_t>(bar / barsPerChord % 4)];
+  for (int bar = 0; bar < tm.bars; ++bar) {
+    const int degree = progression[static_cast<std::size_t>(bar / tm.barsPerChord % 4)];
     const int bassNote = th.root + chordTone(th.scale, degree, 0);
     for (int s = 0; s < 16; ++s) {
-      const double beat = bar * 4 + s * step;
+      const double beat = bar * 4 + s * kStep;
       const auto idx = static_cast<std::size_t>(s);
-      const std::size_t start = at(beat);
+      const std::size_t start = tm.at(beat);
       if (float g = hitGain(groove.kick[idx]); g > 0) loop.addAll(start, kick, 0.9f * g);
       if (float g = hitGain(groove.snare[idx]); g > 0) {
         loop.addAll(start, snare, 0.45f * g);
@@ -239,32 +131,21 @@ std::vector<float> MusicSynth::track(MusicTheme which, int variant, std::uint64_
       }
       if (float g = hitGain(groove.hat[idx]); g > 0) loop.addAll(start, hat, 0.22f * g);
       if (float g = hitGain(groove.bass[idx]); g > 0) {
-        // Bass: saw and sub-octave sine, plucked and darkened; the last step of a bar may
-        // jump an octave to lead into the next chord.
+        // The last step of a bar may jump an octave to lead into the next chord.
         const float note = static_cast<float>(bassNote) + (s == 15 && rng.uniform() < 0.5f ? 12.0f : 0.0f);
-        const float f = midiHz(note);
-        const std::size_t len = at(step * 1.8);
-        Biquad lp(Shape::LowPass, 420.0f + 180.0f * th.bassDrive, 1.1f, r);
-        float ph = 0.0f, sub = 0.0f;
-        for (std::size_t i = 0; i < len; ++i) {
-          const float t = static_cast<float>(i) / r;
-          const float env = clamp01(t / 0.004f) * (0.35f + 0.65f * std::exp(-t / 0.09f)) *
-                            clamp01(static_cast<float>(len - i) / (0.02f * r));
-          const float x = sawBlep(ph, f / r) * 0.7f + sineTurns(sub) * 0.8f;
-          ph += f / r;
-          if (ph >= 1.0f) ph -= 1.0f;
-          sub += f * 0.5f / r;
-          loop.add(start + i, 0.32f * g * env * softClip(th.bassDrive * lp.process(x)));
-        }
+        addBassNote(loop, start, note, tm.at(kStep * 1.8), th.bassDrive, g, r);
       }
     }
   }
+}
 
-  // Pad: one chord per barsPerChord bars, attack and release overlapping the neighbours.
+// Pad: one chord per barsPerChord bars, attack and release overlapping the neighbours.
+void addPad(Loop& loop, const MusicStyle& th, const std::array<int, 4>& progression, const Timing& tm,
+            SynthRandom& rng, float r) {
   for (int c = 0; c < 4; ++c) {
     const int degree = progression[static_cast<std::size_t>(c)];
-    const std::size_t start = at(c * barsPerChord * 4.0);
-    const std::size_t hold = at(barsPerChord * 4.0);
+    const std::size_t start = tm.at(c * tm.barsPerChord * 4.0);
+    const std::size_t hold = tm.at(tm.barsPerChord * 4.0);
     const std::size_t release = static_cast<std::size_t>(0.6f * r);
     for (int k = 0; k < 3; ++k) {
       const float f = midiHz(static_cast<float>(th.root + 24 + chordTone(th.scale, degree, k)));
@@ -276,7 +157,7 @@ std::vector<float> MusicSynth::track(MusicTheme which, int variant, std::uint64_
         if (i > hold) env *= 1.0f - static_cast<float>(i - hold) / static_cast<float>(release);
         const float d1 = f * 1.003f / r, d2 = f * 0.997f / r;
         float x = 0.0f;
-        if (th.pad == PadTone::Saw) {
+        if (th.pad == MusicStyle::Pad::Saw) {
           x = 0.5f * (sawBlep(p1, d1) + sawBlep(p2, d2));
         } else {
           x = 0.5f * ((4.0f * std::fabs(p1 - 0.5f) - 1.0f) + (4.0f * std::fabs(p2 - 0.5f) - 1.0f));
@@ -289,21 +170,24 @@ std::vector<float> MusicSynth::track(MusicTheme which, int variant, std::uint64_
       }
     }
   }
+}
 
-  // Arpeggio over the chord tones; the pattern is this track's own.
+// Arpeggio over the chord tones; the pattern is this track's own.
+void addArpeggio(Loop& loop, const MusicStyle& th, const std::array<int, 4>& progression, const Timing& tm,
+                 SynthRandom& rng, float r) {
   static constexpr std::array<std::array<int, 8>, 3> kArps = {
       {{0, 1, 2, 3, 2, 1, 2, 1}, {0, 2, 1, 3, 0, 2, 3, 1}, {3, 2, 1, 0, 1, 2, 3, 2}}};
   const auto& arp = kArps[static_cast<std::size_t>(rng.below(3))];
   const double arpStep = 4.0 / th.leadSteps;
-  const int arpNotes = bars * th.leadSteps;
+  const int arpNotes = tm.bars * th.leadSteps;
   for (int n = 0; n < arpNotes; ++n) {
     const int bar = n / th.leadSteps;
-    const int degree = progression[static_cast<std::size_t>(bar / barsPerChord % 4)];
-    if (th.lead == LeadTone::Bell && rng.uniform() < 0.25f) continue;  // breathing space
+    const int degree = progression[static_cast<std::size_t>(bar / tm.barsPerChord % 4)];
+    if (th.lead == MusicStyle::Lead::Bell && rng.uniform() < 0.25f) continue;  // breathing space
     const int tone = arp[static_cast<std::size_t>(n % 8)];
     const float f = midiHz(static_cast<float>(th.root + 36 + chordTone(th.scale, degree, tone)));
-    const std::size_t start = at(n * arpStep);
-    const float tau = th.lead == LeadTone::Bell ? 0.5f : 0.14f;
+    const std::size_t start = tm.at(n * arpStep);
+    const float tau = th.lead == MusicStyle::Lead::Bell ? 0.5f : 0.14f;
     const auto len = static_cast<std::size_t>(tau * 5.0f * r);
     Biquad lp(Shape::LowPass, 2600.0f, 0.8f, r);
     float ph = 0.0f;
@@ -311,7 +195,7 @@ std::vector<float> MusicSynth::track(MusicTheme which, int variant, std::uint64_
       const float t = static_cast<float>(i) / r;
       const float env = clamp01(t / 0.003f) * std::exp(-t / tau);
       float x = 0.0f;
-      if (th.lead == LeadTone::Bell) {
+      if (th.lead == MusicStyle::Lead::Bell) {
         x = sineTurns(ph) + 0.3f * sineTurns(ph * 2.0f) + 0.12f * sineTurns(ph * 3.01f);
       } else {
         x = lp.process(squareBlep(ph - std::floor(ph), f / r));
@@ -320,6 +204,28 @@ std::vector<float> MusicSynth::track(MusicTheme which, int variant, std::uint64_
       loop.add(start + i, th.leadGain * env * x);
     }
   }
+}
+
+}  // namespace
+
+MusicSynth::MusicSynth(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 22050) {}
+
+std::vector<float> MusicSynth::track(const MusicStyle& th, int variant, std::uint64_t seed) const {
+  const int v = ((variant - 1) % 3 + 3) % 3;
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  const auto& progression = th.progressions[static_cast<std::size_t>(v)];
+
+  const float bpm = th.bpm + rng.range(-3.0f, 3.0f);
+  Timing tm;
+  tm.samplesPerBeat = 60.0 * r / bpm;
+  // Two bars per chord where the loop stays under 20 s, else one.
+  tm.barsPerChord = 8 * 4 * 60.0 / bpm <= 19.5 ? 2 : 1;
+  tm.bars = 4 * tm.barsPerChord;
+  Loop loop(static_cast<std::size_t>(std::llround(tm.bars * 4 * tm.samplesPerBeat)));
+  addRhythm(loop, th, progression, th.grooves[static_cast<std::size_t>(v)], tm, rng, r);
+  addPad(loop, th, progression, tm, rng, r);
+  addArpeggio(loop, th, progression, tm, rng, r);
 
   std::vector<float> out = std::move(loop.samples());
   normalizePeak(out, 0.95f);

@@ -1,20 +1,46 @@
 #pragma once
 // Looping background music: a four-chord progression with pad, bass, an arpeggio and drums, in
-// the key, tempo and colour of each map. A track is a whole number of bars and every note's
-// tail wraps around to the start, so the loop has no seam.
+// the key, tempo and colour of a style the caller gives. A track is a whole number of bars and
+// every note's tail wraps around to the start, so the loop has no seam.
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace ql {
 
-enum class MusicTheme { Menu, Hospital, Train, CityNight, Industrial };
+// Semitones of the seven scale degrees above the tonic.
+using MusicScale = std::array<int, 7>;
+
+// 16 steps per bar: 'x' a full hit, 'o' a soft one, '.' rest.
+struct MusicGroove {
+  std::string_view kick, snare, hat, bass;
+};
+
+struct MusicStyle {
+  enum class Pad { Saw, Triangle };
+  enum class Lead { Pluck, Bell };
+  int root;  // MIDI note of the tonic in the bass octave
+  MusicScale scale;
+  float bpm;
+  std::array<std::array<int, 4>, 3> progressions;  // scale degrees from 0, one chord each
+  std::array<MusicGroove, 3> grooves;              // one per variant, like the progressions
+  Pad pad;
+  float padCutoff;
+  float padAttack;
+  Lead lead;
+  int leadSteps;  // arpeggio notes per bar: 4, 8 or 16
+  float leadGain;
+  bool clank;  // metal hits with the snare
+  float bassDrive;
+};
 
 class MusicSynth {
  public:
   explicit MusicSynth(int sampleRate);
   // variant 1 to 3 picks the progression and patterns; other values wrap into that range.
   // Mono float, 8 to 20 s long, peak below full scale.
-  std::vector<float> track(MusicTheme theme, int variant, std::uint64_t seed) const;
+  std::vector<float> track(const MusicStyle& style, int variant, std::uint64_t seed) const;
 
  private:
   int rate_;

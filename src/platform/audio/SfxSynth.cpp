@@ -14,38 +14,10 @@ namespace {
 
 using Shape = Biquad::Shape;
 
-// Peaks of the loud families, set by measuring the mix of a bot's fight (no limiter): shots of
-// a machine gun pile up on their own tails, and a pack of zombies groans at once.
-constexpr float kShotPeak = 0.45f;
-constexpr float kVoicePeak = 0.65f;
-
 // Per-sample factor of an exponential decay with time constant tau seconds.
 float decayFactor(float tau, float rate) { return std::exp(-1.0f / (std::fmax(tau, 1e-4f) * rate)); }
 
-struct GunRecipe {
-  float seconds;                    // clip length
-  float blastCutoff;                // Hz, colour of the muzzle blast
-  float blastTau;                   // s, how long the blast rings
-  float bodyFrom, bodyTo, bodyTau;  // the low thump: sweep in Hz, decay in s
-  float crackGain;                  // supersonic crack, bright transient
-  float echo;                       // gain of the slap-back from surroundings
-};
-
-GunRecipe recipeFor(GunClass gun) {
-  switch (gun) {
-    case GunClass::Pistol:
-      return {0.45f, 3600, 0.060f, 190, 75, 0.045f, 0.55f, 0.10f};
-    case GunClass::Rifle:
-      return {0.6f, 4600, 0.080f, 160, 60, 0.060f, 0.80f, 0.18f};
-    case GunClass::Shotgun:
-      return {0.85f, 2400, 0.150f, 115, 45, 0.100f, 0.45f, 0.22f};
-    case GunClass::Sniper:
-      return {1.4f, 5200, 0.110f, 125, 40, 0.090f, 1.00f, 0.38f};
-    case GunClass::Heavy:
-      return {0.9f, 2100, 0.130f, 95, 35, 0.120f, 0.60f, 0.28f};
-  }
-  return {0.5f, 3000, 0.08f, 150, 60, 0.06f, 0.6f, 0.1f};
-}
+float draw(SynthRandom& rng, SynthRange r) { return r.lo == r.hi ? r.lo : rng.range(r.lo, r.hi); }
 
 // Adds delayed, darkened copies: the shot reflected by walls at two distances.
 void addEcho(std::vector<float>& out, float rate, float gain, float firstDelay) {
@@ -84,8 +56,7 @@ void SfxSynth::addClick(std::vector<float>& out, float at, float freq, float dec
   }
 }
 
-std::vector<float> SfxSynth::gunshot(GunClass gun, std::uint64_t seed) const {
-  const GunRecipe g = recipeFor(gun);
+std::vector<float> SfxSynth::gunshot(const GunSound& g, std::uint64_t seed) const {
   SynthRandom rng(seed);
   const float r = static_cast<float>(rate_);
   std::vector<float> out = buffer(g.seconds);
@@ -111,11 +82,8 @@ std::vector<float> SfxSynth::gunshot(GunClass gun, std::uint64_t seed) const {
   }
   for (float& s : out) s = softClip(1.8f * s);
   addEcho(out, r, g.echo, rng.range(0.07f, 0.11f));
-  if (gun == GunClass::Shotgun) addClick(out, 0.42f, 1500.0f, 0.012f, 0.25f, seed + 1);
-  // Well under full scale: the sum with the shot's own tails, the hit, the kill and the music
-  // must not clip (a shot is still the loudest thing in the mix).
-  // The machine guns fire fastest, so more of their shots overlap: they sit a little lower.
-  normalizePeak(out, gun == GunClass::Heavy ? 0.85f * kShotPeak : kShotPeak);
+  if (g.pumpClick) addClick(out, 0.42f, 1500.0f, 0.012f, 0.25f, seed + 1);
+  normalizePeak(out, g.peak);
   return out;
 }
 
@@ -218,86 +186,50 @@ void SfxSynth::addVocal(std::vector<float>& out, const Vocal& v, std::uint64_t s
   }
 }
 
-std::vector<float> SfxSynth::zombieGroan(std::uint64_t seed) const {
+namespace {
+
+SfxSynth::Vocal drawVocal(SynthRandom& rng, const VoiceSound& p) {
+  SfxSynth::Vocal v;
+  v.duration = draw(rng, p.duration);
+  v.pitchFrom = draw(rng, p.pitchFrom);
+  v.pitchTo = draw(rng, p.pitchTo);
+  if (p.pitchRelative) v.pitchTo *= v.pitchFrom;
+  v.formant1 = draw(rng, p.formant1);
+  v.formant2 = draw(rng, p.formant2);
+  v.formantDrift = p.formantDrift;
+  v.rasp = draw(rng, p.rasp);
+  v.drive = draw(rng, p.drive);
+  v.attack = draw(rng, p.attack);
+  v.release = draw(rng, p.release);
+  v.tremolo = draw(rng, p.tremolo);
+  v.gain = draw(rng, p.gain);
+  return v;
+}
+
+}  // namespace
+
+std::vector<float> SfxSynth::voice(const VoiceSound& preset, float peak, std::uint64_t seed) const {
   SynthRandom rng(seed);
-  Vocal v;
-  v.duration = rng.range(1.2f, 1.8f);
-  v.pitchFrom = rng.range(85.0f, 115.0f);
-  v.pitchTo = v.pitchFrom * rng.range(0.7f, 0.9f);
-  v.formant1 = rng.range(480.0f, 680.0f);
-  v.formant2 = rng.range(950.0f, 1250.0f);
-  v.rasp = rng.range(0.25f, 0.45f);
-  v.drive = rng.range(1.5f, 2.5f);
-  v.attack = rng.range(0.12f, 0.3f);
-  v.release = 0.4f;
-  v.tremolo = rng.range(0.0f, 0.3f);
+  const Vocal v = drawVocal(rng, preset);
   std::vector<float> out = buffer(v.duration + 0.05f);
   addVocal(out, v, seed + 1);
-  normalizePeak(out, kVoicePeak);
+  normalizePeak(out, peak);
   return out;
 }
 
-std::vector<float> SfxSynth::zombieAlert(std::uint64_t seed) const {
+std::vector<float> SfxSynth::grunts(const GruntsSound& preset, float peak, std::uint64_t seed) const {
   SynthRandom rng(seed);
-  Vocal v;
-  v.duration = rng.range(0.9f, 1.25f);
-  v.pitchFrom = rng.range(170.0f, 230.0f);
-  v.pitchTo = v.pitchFrom * rng.range(1.15f, 1.4f);
-  v.formant1 = rng.range(750.0f, 900.0f);
-  v.formant2 = rng.range(1300.0f, 1600.0f);
-  v.formantDrift = 1.5f;
-  v.rasp = rng.range(0.5f, 0.7f);
-  v.drive = rng.range(3.0f, 4.0f);
-  v.attack = 0.05f;
-  v.release = 0.35f;
-  std::vector<float> out = buffer(v.duration + 0.05f);
-  addVocal(out, v, seed + 1);
-  normalizePeak(out, kVoicePeak);
-  return out;
-}
-
-std::vector<float> SfxSynth::zombieTaunt(std::uint64_t seed) const {
-  SynthRandom rng(seed);
-  int grunts = 3 + rng.below(2);
+  const int count = preset.minCount + rng.below(preset.extraCount);
   float t = 0.02f;
-  std::vector<float> out = buffer(1.6f);
-  for (int k = 0; k < grunts; ++k) {
-    Vocal v;
+  std::vector<float> out = buffer(preset.seconds);
+  for (int k = 0; k < count; ++k) {
+    Vocal v = drawVocal(rng, preset.grunt);
     v.start = t;
-    v.duration = rng.range(0.16f, 0.3f);
-    v.pitchFrom = rng.range(100.0f, 145.0f);
-    v.pitchTo = v.pitchFrom * rng.range(0.75f, 1.05f);
-    v.formant1 = rng.range(520.0f, 760.0f);
-    v.formant2 = rng.range(1000.0f, 1350.0f);
-    v.rasp = 0.45f;
-    v.drive = 2.5f;
-    v.attack = 0.03f;
-    v.release = 0.08f;
-    v.gain = rng.range(0.7f, 1.0f);
     addVocal(out, v, seed + 10 + static_cast<std::uint64_t>(k));
-    t += v.duration + rng.range(0.07f, 0.16f);
+    t += v.duration + draw(rng, preset.gap);
   }
   out.resize(std::min(out.size(), static_cast<std::size_t>((t + 0.05f) * static_cast<float>(rate_))));
-  normalizePeak(out, kVoicePeak);
-  return out;
-}
-
-std::vector<float> SfxSynth::zombieDeath(std::uint64_t seed) const {
-  SynthRandom rng(seed);
-  Vocal v;
-  v.duration = rng.range(1.1f, 1.5f);
-  v.pitchFrom = rng.range(120.0f, 150.0f);
-  v.pitchTo = rng.range(45.0f, 60.0f);
-  v.formant1 = rng.range(550.0f, 700.0f);
-  v.formant2 = rng.range(900.0f, 1100.0f);
-  v.rasp = 0.4f;
-  v.drive = 2.0f;
-  v.attack = 0.04f;
-  v.release = 0.7f;
-  v.tremolo = 0.6f;
-  std::vector<float> out = buffer(v.duration + 0.05f);
-  addVocal(out, v, seed + 1);
-  normalizePeak(out, kVoicePeak);
+  normalizePeak(out, peak);
   return out;
 }
 

@@ -1,27 +1,63 @@
 #pragma once
-// The game's sound effects, made from noise, tones and filters. Each recipe takes a seed;
-// variants of one sound (groans, footsteps, ...) are the same recipe with another seed, so they
-// differ in pitch, timing and colour but keep one character. Output is mono float at the rate
-// given, normalized below full scale.
+// Sound effects made from noise, tones and filters. Each recipe takes a seed; variants of one
+// sound (groans, footsteps, ...) are the same recipe with another seed, so they differ in pitch,
+// timing and colour but keep one character. Guns and voices are shaped by presets the caller
+// gives. Output is mono float at the rate given, normalized below full scale.
 #include <cstdint>
 #include <vector>
 
 namespace ql {
 
-enum class GunClass { Pistol, Rifle, Shotgun, Sniper, Heavy };
+// A gunshot: a bright crack, a filtered muzzle blast and a falling low thump, with slap-back.
+struct GunSound {
+  float seconds;                    // clip length
+  float blastCutoff;                // Hz, colour of the muzzle blast
+  float blastTau;                   // s, how long the blast rings
+  float bodyFrom, bodyTo, bodyTau;  // the low thump: sweep in Hz, decay in s
+  float crackGain;                  // supersonic crack, bright transient
+  float echo;                       // gain of the slap-back from surroundings
+  float peak;                       // loudest sample
+  bool pumpClick = false;           // a pump's clack after the shot
+};
+
+// A value drawn from [lo, hi) for each variant; lo == hi is that value, with nothing drawn.
+struct SynthRange {
+  float lo, hi;
+};
+
+// One throat sound. The ranges are drawn in the order of the fields, each variant its own.
+struct VoiceSound {
+  SynthRange duration;   // seconds
+  SynthRange pitchFrom;  // Hz
+  SynthRange pitchTo;    // Hz, or a factor of pitchFrom when pitchRelative
+  bool pitchRelative = true;
+  SynthRange formant1, formant2;
+  float formantDrift = 1.0f;  // how far the mouth resonances move as it opens
+  SynthRange rasp;            // noise in the voice, 0 to 1
+  SynthRange drive;           // saturation
+  SynthRange attack, release;
+  SynthRange tremolo = {0, 0};  // depth of a fast gurgle
+  SynthRange gain = {1, 1};
+};
+
+// A run of short throat sounds with gaps between them.
+struct GruntsSound {
+  int minCount, extraCount;  // minCount plus up to extraCount - 1 more
+  float seconds;             // longest clip
+  VoiceSound grunt;
+  SynthRange gap;  // seconds between grunts
+};
 
 class SfxSynth {
  public:
   explicit SfxSynth(int sampleRate);
 
-  std::vector<float> gunshot(GunClass gun, std::uint64_t seed) const;
+  std::vector<float> gunshot(const GunSound& gun, std::uint64_t seed) const;
+  std::vector<float> voice(const VoiceSound& voice, float peak, std::uint64_t seed) const;
+  std::vector<float> grunts(const GruntsSound& grunts, float peak, std::uint64_t seed) const;
   std::vector<float> reload(std::uint64_t seed) const;
   std::vector<float> emptyClick(std::uint64_t seed) const;
   std::vector<float> grenadeBlast(std::uint64_t seed) const;
-  std::vector<float> zombieGroan(std::uint64_t seed) const;
-  std::vector<float> zombieAlert(std::uint64_t seed) const;
-  std::vector<float> zombieTaunt(std::uint64_t seed) const;
-  std::vector<float> zombieDeath(std::uint64_t seed) const;
   std::vector<float> footstep(std::uint64_t seed) const;
   std::vector<float> headshot(std::uint64_t seed) const;
   // The shooter's feedback: a wet thud for a bullet in a body, a low hit with a rising two-note
@@ -30,7 +66,6 @@ class SfxSynth {
   std::vector<float> killConfirm(std::uint64_t seed) const;
   std::vector<float> buttonTap(std::uint64_t seed) const;
 
- private:
   // A throat sound: a buzzing source through two moving mouth resonances.
   struct Vocal {
     float start = 0, duration = 1;        // seconds
@@ -42,6 +77,8 @@ class SfxSynth {
     float tremolo = 0.0f;  // depth of a fast gurgle
     float gain = 1.0f;
   };
+
+ private:
   void addVocal(std::vector<float>& out, const Vocal& v, std::uint64_t seed) const;
   // A metallic click: a short band-passed noise burst with a ringing tone.
   void addClick(std::vector<float>& out, float at, float freq, float decay, float gain,

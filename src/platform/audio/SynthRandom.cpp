@@ -1,25 +1,21 @@
 #include "platform/audio/SynthRandom.h"
 
+#include "platform/core/Fnv1a.h"
+
 namespace ql {
 
-SynthRandom::SynthRandom(std::uint64_t seed) : state_(seed) {}
+SynthRandom::SynthRandom(std::uint64_t seed) : stream_(seed) {}
 
 std::uint64_t SynthRandom::seedFor(std::string_view name) {
-  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (char c : name) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ull;
-  }
-  return h;
+  // The clips' seeds have always started from this basis, a digit short of FNV's own
+  // (14695981039346656037). Kept, so every clip comes out as before: the zombies time their
+  // lines by the clips' lengths.
+  Fnv1a64 h(1469598103934665603ull);
+  h.bytes(name);
+  return h.value();
 }
 
-std::uint64_t SynthRandom::next() {
-  // splitmix64: every seed, zero included, gives a full-quality stream.
-  std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
+std::uint64_t SynthRandom::next() { return stream_.next(); }
 
 float SynthRandom::uniform() { return static_cast<float>(next() >> 40) * (1.0f / 16777216.0f); }
 

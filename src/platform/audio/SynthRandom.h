@@ -1,9 +1,11 @@
 #pragma once
-// The synthesizers' random source: a seeded 64-bit generator with its own number-to-float
+// The synthesizers' random source: the game's splitmix64 stream with its own number-to-float
 // mapping, so a clip comes out sample for sample the same on every machine and library
 // (the standard distributions differ between library versions).
 #include <cstdint>
 #include <string_view>
+
+#include "platform/core/Random.h"
 
 namespace ql {
 
@@ -20,7 +22,7 @@ class SynthRandom {
   int below(int n);                 // [0, n) for n >= 1; 0 otherwise
 
  private:
-  std::uint64_t state_;
+  SplitMix64 stream_;
 };
 
 }  // namespace ql

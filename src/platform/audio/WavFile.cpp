@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/core/Fnv1a.h"
+
 namespace ql {
 
 namespace {
@@ -44,13 +46,13 @@ std::optional<WavData> fail(std::string* error, const char* why) {
 }  // namespace
 
 std::uint32_t WavFile::checksum(std::span<const std::int16_t> samples) {
-  std::uint32_t h = 2166136261u;  // FNV-1a over the little-endian sample bytes
+  Fnv1a32 h;  // over the little-endian sample bytes
   for (std::int16_t s : samples) {
     auto u = static_cast<std::uint16_t>(s);
-    h = (h ^ (u & 0xffu)) * 16777619u;
-    h = (h ^ (u >> 8)) * 16777619u;
+    h.byte(static_cast<unsigned char>(u & 0xffu));
+    h.byte(static_cast<unsigned char>(u >> 8));
   }
-  return h;
+  return h.value();
 }
 
 std::vector<std::uint8_t> WavFile::encode(const AudioClip& clip, std::uint32_t version) {

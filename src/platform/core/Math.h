@@ -1,6 +1,7 @@
 #pragma once
-// Small vector maths for the engine and the game: right-handed, y up, metres, angles in degrees
-// where the design speaks of them (Euler angles), radians inside the maths.
+// Small vector maths for the engine and the game: a left-handed world (x right, y up, z forward;
+// a positive turn about y takes forward towards right), metres, angles in degrees where the
+// design speaks of them (Euler angles), radians inside the maths.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -2,17 +2,11 @@
 
 namespace ql {
 
-static uint64_t splitmix(uint64_t& x) {
-  uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
 static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
 void Random::setSeed(uint64_t seed) {
-  for (auto& s : s_) s = splitmix(seed);
+  SplitMix64 seeds(seed);
+  for (auto& s : s_) s = seeds.next();
 }
 
 uint64_t Random::next() {  // xoshiro256**

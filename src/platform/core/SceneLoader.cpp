@@ -80,6 +80,56 @@ struct SceneLoader::Impl {
     return hex(1, c.r) && hex(3, c.g) && hex(5, c.b) && (s.size() == 7 || hex(7, c.a));
   }
 
+  // A whole number within 32 bits, for an int or an enum field.
+  bool setInteger(void* addr, const FieldType& t, const json& v, const std::string& where) {
+    auto wrong = [&](const char* expected) {
+      return fail(where, std::string("expected ") + expected + ", got " + describe(v));
+    };
+    if (!v.is_number_integer()) return wrong("an integer");
+    long long i = v.is_number_unsigned()
+                      ? (v.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
+                             ? static_cast<long long>(INT_MAX) + 1
+                             : static_cast<long long>(v.get<unsigned long long>()))
+                      : v.get<long long>();
+    if (i < INT_MIN || i > INT_MAX) return wrong("an integer within 32 bits");
+    if (t.kind == FieldKind::Int) {
+      *static_cast<int*>(addr) = static_cast<int>(i);
+    } else {
+      t.setInt(addr, static_cast<int>(i));
+    }
+    return true;
+  }
+
+  // A click binding: a target path, a method and an optional argument.
+  bool setCall(void* addr, const FieldType& t, const json& v, const std::string& where) {
+    auto wrong = [&](const char* expected) {
+      return fail(where, std::string("expected ") + expected + ", got " + describe(v));
+    };
+    if (!v.is_object() || !v.contains("target") || !v.contains("method") || !v["target"].is_string() ||
+        !v["method"].is_string())
+      return wrong("{\"target\": path, \"method\": name}");
+    auto& b = *static_cast<CallBinding*>(addr);
+    b.method = v["method"].get<std::string>();
+    if (v.contains("arg")) {
+      const json& a = v["arg"];
+      if (a.is_boolean())
+        b.arg = a.get<bool>();
+      else if (a.is_number_integer() && a.get<long long>() >= INT_MIN && a.get<long long>() <= INT_MAX)
+        b.arg = static_cast<int>(a.get<long long>());
+      else if (a.is_number())
+        b.arg = static_cast<float>(a.get<double>());
+      else if (a.is_string())
+        b.arg = a.get<std::string>();
+      else
+        return fail(where, "a click argument is a boolean, number or text");
+    }
+    for (auto& [k, _] : v.items())
+      if (k != "target" && k != "method" && k != "arg")
+        return fail(where, "unknown key \"" + k + "\" in a click binding");
+    refs.push_back({addr, &t, v["target"].get<std::string>(), where});
+    return true;
+  }
+
   bool setField(void* addr, const FieldType& t, const json& v, const std::string& where) {
     auto wrong = [&](const char* expected) {
       return fail(where, std::string("expected ") + expected + ", got " + describe(v));
@@ -92,21 +142,8 @@ struct SceneLoader::Impl {
         *static_cast<bool*>(addr) = v.get<bool>();
         return true;
       case FieldKind::Int:
-      case FieldKind::Enum: {
-        if (!v.is_number_integer()) return wrong("an integer");
-        long long i = v.is_number_unsigned()
-                          ? (v.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
-                                 ? static_cast<long long>(INT_MAX) + 1
-                                 : static_cast<long long>(v.get<unsigned long long>()))
-                          : v.get<long long>();
-        if (i < INT_MIN || i > INT_MAX) return wrong("an integer within 32 bits");
-        if (t.kind == FieldKind::Int) {
-          *static_cast<int*>(addr) = static_cast<int>(i);
-        } else {
-          t.setInt(addr, static_cast<int>(i));
-        }
-        return true;
-      }
+      case FieldKind::Enum:
+        return setInteger(addr, t, v, where);
       case FieldKind::Float:
         if (!number(v, f[0])) return wrong("a number");
         *static_cast<float*>(addr) = f[0];
@@ -148,31 +185,8 @@ struct SceneLoader::Impl {
         if (!v.is_string()) return wrong("a reference (an object path, \"@template\" or null)");
         refs.push_back({addr, &t, v.get<std::string>(), where});
         return true;
-      case FieldKind::Call: {
-        if (!v.is_object() || !v.contains("target") || !v.contains("method") || !v["target"].is_string() ||
-            !v["method"].is_string())
-          return wrong("{\"target\": path, \"method\": name}");
-        auto& b = *static_cast<CallBinding*>(addr);
-        b.method = v["method"].get<std::string>();
-        if (v.contains("arg")) {
-          const json& a = v["arg"];
-          if (a.is_boolean())
-            b.arg = a.get<bool>();
-          else if (a.is_number_integer() && a.get<long long>() >= INT_MIN && a.get<long long>() <= INT_MAX)
-            b.arg = static_cast<int>(a.get<long long>());
-          else if (a.is_number())
-            b.arg = static_cast<float>(a.get<double>());
-          else if (a.is_string())
-            b.arg = a.get<std::string>();
-          else
-            return fail(where, "a click argument is a boolean, number or text");
-        }
-        for (auto& [k, _] : v.items())
-          if (k != "target" && k != "method" && k != "arg")
-            return fail(where, "unknown key \"" + k + "\" in a click binding");
-        refs.push_back({addr, &t, v["target"].get<std::string>(), where});
-        return true;
-      }
+      case FieldKind::Call:
+        return setCall(addr, t, v, where);
       case FieldKind::List: {
         if (!v.is_array()) return wrong("a list");
         t.resize(addr, v.size());

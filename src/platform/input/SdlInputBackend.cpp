@@ -16,7 +16,8 @@ struct SdlInputBackend::Impl {
 SdlInputBackend::SdlInputBackend() : impl_(std::make_unique<Impl>()) {}
 
 SdlInputBackend::~SdlInputBackend() {
-  // After SDL_Quit the controllers are already gone with the subsystem.
+  // Once the controller subsystem is shut down (a closing window does that) the controllers are
+  // gone with it.
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
     for (SDL_GameController* c : impl_->controllers) SDL_GameControllerClose(c);
 }
@@ -170,18 +171,9 @@ float axisValue(Sint16 raw) { return clampf(static_cast<float>(raw) / 32767.0f, 
 
 Vec2 mouseAt(Sint32 x, Sint32 y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
-}  // namespace
-
-void SdlInputBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+// Mouse and finger events; SDL's mirrors of one as the other are dropped.
+void translatePointer(const SDL_Event& e, std::vector<InputEvent>& out) {
   switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      if (e.key.repeat != 0) return;  // held keys are tracked by state, not by repeats
-      Key k = keyFromScancode(e.key.keysym.scancode);
-      if (k == Key::Unknown) return;
-      out.push_back(e.type == SDL_KEYDOWN ? InputEvent::keyDown(k) : InputEvent::keyUp(k));
-      return;
-    }
     case SDL_MOUSEMOTION:
       // SDL mirrors touches as mouse events; the finger events already carry them.
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
@@ -223,6 +215,48 @@ void SdlInputBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out
         out.push_back(InputEvent::fingerUp(id, at, CoordSpace::Normalized));
       return;
     }
+    default:
+      return;
+  }
+}
+
+void translateWindow(const SDL_Event& e, std::vector<InputEvent>& out) {
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      out.push_back(InputEvent::focusLost());
+      return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      out.push_back(InputEvent::focusGained());
+      return;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      out.push_back(InputEvent::resized(e.window.data1, e.window.data2));
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+void SdlInputBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat != 0) return;  // held keys are tracked by state, not by repeats
+      Key k = keyFromScancode(e.key.keysym.scancode);
+      if (k == Key::Unknown) return;
+      out.push_back(e.type == SDL_KEYDOWN ? InputEvent::keyDown(k) : InputEvent::keyUp(k));
+      return;
+    }
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      translatePointer(e, out);
+      return;
     case SDL_CONTROLLERAXISMOTION: {
       PadAxis a;
       if (padAxis(e.caxis.axis, a)) out.push_back(InputEvent::padAxisMotion(a, axisValue(e.caxis.value)));
@@ -257,19 +291,8 @@ void SdlInputBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out
       return;
     }
     case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          out.push_back(InputEvent::focusLost());
-          return;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          out.push_back(InputEvent::focusGained());
-          return;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          out.push_back(InputEvent::resized(e.window.data1, e.window.data2));
-          return;
-        default:
-          return;
-      }
+      translateWindow(e, out);
+      return;
     case SDL_APP_WILLENTERBACKGROUND:
       out.push_back(InputEvent::focusLost());
       return;

@@ -138,6 +138,83 @@ bool fillSolids(rcContext& ctx, const NavGeometry& g, rcHeightfield& hf, int mer
   return true;
 }
 
+// Recast's settings for a bake, in cells, over the geometry's bounds.
+rcConfig configFor(const NavBakeSettings& s, const float* verts, int nv) {
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / cfg.cs);
+  cfg.maxSimplificationError = s.edgeMaxError;
+  const float minCells = s.regionMinSize / cfg.cs, mergeCells = s.regionMergeSize / cfg.cs;
+  cfg.minRegionArea = static_cast<int>(std::min(minCells * minCells, 1e8f));
+  cfg.mergeRegionArea = static_cast<int>(std::min(mergeCells * mergeCells, 1e8f));
+  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
+  cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
+  rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
+  // Let the voxel grid hold a whole agent above the highest floor.
+  cfg.bmax[1] += s.agentHeight;
+
+  return cfg;
+}
+
+// Why a voxel grid this size cannot be baked; empty when it can.
+std::string checkGridSize(const rcConfig& cfg) {
+  const double cellsX = std::ceil((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs);
+  const double cellsZ = std::ceil((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs);
+  if (cellsX < 1 || cellsZ < 1) return "navigation bake: the geometry is flat in x or z, nothing to walk on";
+  if (cellsX * cellsZ > static_cast<double>(kMaxCells))
+    return "navigation bake: the level is too large for cell size " + std::to_string(cfg.cs) + " (" +
+           std::to_string(static_cast<long long>(cellsX)) + " x " +
+           std::to_string(static_cast<long long>(cellsZ)) + " cells)";
+  if ((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch >= RC_SPAN_MAX_HEIGHT)
+    return "navigation bake: the level is too tall for cell height " + std::to_string(cfg.ch);
+  return {};
+}
+
+// The polygons handed to Detour and packed into a navigation mesh.
+NavBakeResult pack(const rcPolyMesh& pm, const rcPolyMeshDetail& dm, const NavBakeSettings& s,
+                   const rcConfig& cfg) {
+  dtNavMeshCreateParams params{};
+  params.verts = pm.verts;
+  params.vertCount = pm.nverts;
+  params.polys = pm.polys;
+  params.polyAreas = pm.areas;
+  params.polyFlags = pm.flags;
+  params.polyCount = pm.npolys;
+  params.nvp = pm.nvp;
+  params.detailMeshes = dm.meshes;
+  params.detailVerts = dm.verts;
+  params.detailVertsCount = dm.nverts;
+  params.detailTris = dm.tris;
+  params.detailTriCount = dm.ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentMaxClimb;
+  rcVcopy(params.bmin, pm.bmin);
+  rcVcopy(params.bmax, pm.bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&params, &data, &size) || !data || size <= 0)
+    return failure("navigation bake failed while packing the Detour mesh");
+  std::string error;
+  auto mesh = NavMesh::fromData(std::span<const std::uint8_t>(data, static_cast<std::size_t>(size)), &error);
+  dtFree(data);
+  if (!mesh) return failure("navigation bake: " + error);
+  NavBakeResult r;
+  r.ok = true;
+  r.mesh = std::move(mesh);
+  return r;
+}
+
 // After the erosion by the agent radius: the cells within wideAgentRadius of a wall become the
 // narrow area, the rest keeps its area.
 bool markNarrowStrip(rcContext& ctx, const NavBakeSettings& s, int walkableRadius,
@@ -251,35 +328,8 @@ NavBakeResult NavMeshBuilder::bake(const NavGeometry& geometry) const {
   const int nv = static_cast<int>(geometry.vertices.size());
   const int nt = static_cast<int>(geometry.triangleCount());
 
-  rcConfig cfg{};
-  cfg.cs = s.cellSize;
-  cfg.ch = s.cellHeight;
-  cfg.walkableSlopeAngle = s.agentMaxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / cfg.cs);
-  cfg.maxSimplificationError = s.edgeMaxError;
-  const float minCells = s.regionMinSize / cfg.cs, mergeCells = s.regionMergeSize / cfg.cs;
-  cfg.minRegionArea = static_cast<int>(std::min(minCells * minCells, 1e8f));
-  cfg.mergeRegionArea = static_cast<int>(std::min(mergeCells * mergeCells, 1e8f));
-  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
-  cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
-  rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
-  // Let the voxel grid hold a whole agent above the highest floor.
-  cfg.bmax[1] += s.agentHeight;
-
-  const double cellsX = std::ceil((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs);
-  const double cellsZ = std::ceil((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs);
-  if (cellsX < 1 || cellsZ < 1)
-    return failure("navigation bake: the geometry is flat in x or z, nothing to walk on");
-  if (cellsX * cellsZ > static_cast<double>(kMaxCells))
-    return failure("navigation bake: the level is too large for cell size " + std::to_string(cfg.cs) + " (" +
-                   std::to_string(static_cast<long long>(cellsX)) + " x " +
-                   std::to_string(static_cast<long long>(cellsZ)) + " cells)");
-  if ((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch >= RC_SPAN_MAX_HEIGHT)
-    return failure("navigation bake: the level is too tall for cell height " + std::to_string(cfg.ch));
+  rcConfig cfg = configFor(s, verts.data(), nv);
+  if (std::string why = checkGridSize(cfg); !why.empty()) return failure(std::move(why));
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
   BakeContext ctx;
@@ -343,40 +393,7 @@ NavBakeResult NavMeshBuilder::bake(const NavGeometry& geometry) const {
                                                : 0;
   }
 
-  dtNavMeshCreateParams params{};
-  params.verts = pmesh->verts;
-  params.vertCount = pmesh->nverts;
-  params.polys = pmesh->polys;
-  params.polyAreas = pmesh->areas;
-  params.polyFlags = pmesh->flags;
-  params.polyCount = pmesh->npolys;
-  params.nvp = pmesh->nvp;
-  params.detailMeshes = dmesh->meshes;
-  params.detailVerts = dmesh->verts;
-  params.detailVertsCount = dmesh->nverts;
-  params.detailTris = dmesh->tris;
-  params.detailTriCount = dmesh->ntris;
-  params.walkableHeight = s.agentHeight;
-  params.walkableRadius = s.agentRadius;
-  params.walkableClimb = s.agentMaxClimb;
-  rcVcopy(params.bmin, pmesh->bmin);
-  rcVcopy(params.bmax, pmesh->bmax);
-  params.cs = cfg.cs;
-  params.ch = cfg.ch;
-  params.buildBvTree = true;
-
-  unsigned char* data = nullptr;
-  int size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &size) || !data || size <= 0)
-    return failure("navigation bake failed while packing the Detour mesh");
-  std::string error;
-  auto mesh = NavMesh::fromData(std::span<const std::uint8_t>(data, static_cast<std::size_t>(size)), &error);
-  dtFree(data);
-  if (!mesh) return failure("navigation bake: " + error);
-  NavBakeResult r;
-  r.ok = true;
-  r.mesh = std::move(mesh);
-  return r;
+  return pack(*pmesh, *dmesh, s, cfg);
 }
 
 }  // namespace ql

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/core/Fnv1a.h"
+
 namespace ql {
 
 namespace {
@@ -28,10 +30,10 @@ static_assert(sizeof(FileHeader) == 40);
 // Meshes are a few hundred kilobytes at most; anything far larger is not one of ours.
 constexpr std::uint64_t kMaxDataSize = 256ull << 20;
 
-// FNV-1a over 64-bit words: fast enough to key a whole level's geometry on every load.
+// FNV-1a over 64-bit words (not bytes): fast enough to key a whole level's geometry on every load.
 class Hasher {
  public:
-  void word(std::uint64_t w) { h_ = (h_ ^ w) * 0x100000001b3ull; }
+  void word(std::uint64_t w) { h_.word(w); }
   void bytes(const void* data, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
     std::size_t i = 0;
@@ -49,10 +51,10 @@ class Hasher {
     std::memcpy(&u, &v, 4);
     word(u);
   }
-  std::uint64_t value() const { return h_; }
+  std::uint64_t value() const { return h_.value(); }
 
  private:
-  std::uint64_t h_ = 0xcbf29ce484222325ull;
+  Fnv1a64 h_;
 };
 
 std::string hex(std::uint64_t key) {

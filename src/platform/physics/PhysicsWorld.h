@@ -193,8 +193,10 @@ class PhysicsWorld {
   // Receives one line per bad call; the default writes to standard error.
   void setMessageHandler(std::function<void(std::string_view)> handler);
 
- private:
+  // The backend's state, complete only in the backend's own files (PhysicsWorldImpl.h).
   struct Impl;
+
+ private:
   std::unique_ptr<Impl> impl_;
 };
 

@@ -143,6 +143,12 @@ class SqlitePrefsBackend : public PrefsBackend {
 
   // Opens path_ and checks that it is our store (creating the table in an empty file).
   Open open(std::string& why);
+  // The steps of open(), each Ok or why not.
+  Open checkIntegrity(std::string& why);
+  Open checkTables(bool& havePrefs, std::string& why);
+  Open checkPrefsColumns(std::string& why);
+  Open configure(std::string& why);
+  Open prepareStatements(std::string& why);
   void close();
   // Renames the file (and its companions) to the first free <file>.bad-N; returns that name, or
   // an empty string with `error` set.
@@ -218,9 +224,19 @@ SqlitePrefsBackend::Open SqlitePrefsBackend::open(std::string& why) {
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
-  // Any query reads the header first, so this is also where "file is not a database" shows.
+  bool havePrefs = false;
+  if (Open o = checkIntegrity(why); o != Open::Ok) return o;
+  if (Open o = checkTables(havePrefs, why); o != Open::Ok) return o;
+  if (havePrefs)
+    if (Open o = checkPrefsColumns(why); o != Open::Ok) return o;
+  if (Open o = configure(why); o != Open::Ok) return o;
+  return prepareStatements(why);
+}
+
+SqlitePrefsBackend::Open SqlitePrefsBackend::checkIntegrity(std::string& why) {
   sqlite3_stmt* st = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+  // Any query reads the header first, so this is also where "file is not a database" shows.
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
@@ -239,11 +255,15 @@ SqlitePrefsBackend::Open SqlitePrefsBackend::open(std::string& why) {
     return isTransient(rc) ? Open::Unusable : Open::Damaged;
   }
   sqlite3_finalize(st);
+  return Open::Ok;
+}
 
+SqlitePrefsBackend::Open SqlitePrefsBackend::checkTables(bool& havePrefs, std::string& why) {
+  sqlite3_stmt* st = nullptr;
   // Only our table (and the index of its primary key) may be in the file: anything else means
   // the name was taken by some other program's database, which we must not write into.
-  bool havePrefs = false;
-  rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master", -1, &st, nullptr);
+  havePrefs = false;
+  int rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master", -1, &st, nullptr);
   while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
     const std::string_view type = columnText(st, 0);
     const std::string_view name = columnText(st, 1);
@@ -261,32 +281,37 @@ SqlitePrefsBackend::Open SqlitePrefsBackend::open(std::string& why) {
     why = sqlite3_errmsg(db_);
     return isTransient(rc) ? Open::Unusable : Open::Damaged;
   }
+  return Open::Ok;
+}
 
-  if (havePrefs) {
-    static constexpr std::string_view kColumns[] = {"key", "type", "value"};
-    size_t count = 0;
-    bool shapeOk = true;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &st, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-      // Columns: cid, name, type, notnull, dflt_value, pk.
-      if (count >= std::size(kColumns) || columnText(st, 1) != kColumns[count] ||
-          (sqlite3_column_int(st, 5) == 1) != (count == 0)) {
-        shapeOk = false;
-      }
-      ++count;
-      rc = SQLITE_OK;
+SqlitePrefsBackend::Open SqlitePrefsBackend::checkPrefsColumns(std::string& why) {
+  sqlite3_stmt* st = nullptr;
+  static constexpr std::string_view kColumns[] = {"key", "type", "value"};
+  size_t count = 0;
+  bool shapeOk = true;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &st, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    // Columns: cid, name, type, notnull, dflt_value, pk.
+    if (count >= std::size(kColumns) || columnText(st, 1) != kColumns[count] ||
+        (sqlite3_column_int(st, 5) == 1) != (count == 0)) {
+      shapeOk = false;
     }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-      why = sqlite3_errmsg(db_);
-      return isTransient(rc) ? Open::Unusable : Open::Damaged;
-    }
-    if (!shapeOk || count != std::size(kColumns)) {
-      why = "its prefs table has other columns";
-      return Open::Damaged;
-    }
+    ++count;
+    rc = SQLITE_OK;
   }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) {
+    why = sqlite3_errmsg(db_);
+    return isTransient(rc) ? Open::Unusable : Open::Damaged;
+  }
+  if (!shapeOk || count != std::size(kColumns)) {
+    why = "its prefs table has other columns";
+    return Open::Damaged;
+  }
+  return Open::Ok;
+}
 
+SqlitePrefsBackend::Open SqlitePrefsBackend::configure(std::string& why) {
   // journal_mode answers with a row; the mode it names matters less than that the file works,
   // so any answer is accepted (some file systems cannot do WAL and stay in rollback mode).
 #ifdef __EMSCRIPTEN__
@@ -295,13 +320,16 @@ SqlitePrefsBackend::Open SqlitePrefsBackend::open(std::string& why) {
   constexpr const char* kJournal = "PRAGMA journal_mode=WAL";
 #endif
   for (const char* sql : {kJournal, "PRAGMA synchronous=NORMAL", kCreateTable}) {
-    rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       why = sqlite3_errmsg(db_);
       return isTransient(rc) || (rc & 0xff) == SQLITE_READONLY ? Open::Unusable : Open::Damaged;
     }
   }
+  return Open::Ok;
+}
 
+SqlitePrefsBackend::Open SqlitePrefsBackend::prepareStatements(std::string& why) {
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
       {&selectAll_, "SELECT key, type, value FROM prefs"},
       {&upsert_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"},
@@ -311,7 +339,7 @@ SqlitePrefsBackend::Open SqlitePrefsBackend::open(std::string& why) {
       {&rollback_, "ROLLBACK"},
   };
   for (const auto& [slot, sql] : statements) {
-    rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
+    const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
     if (rc != SQLITE_OK) {
       why = sqlite3_errmsg(db_);
       return Open::Unusable;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/render/Renderer.h"
-#include "platform/render/UiLayout.h"
 #include "platform/render/UiPainter.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ql {
 

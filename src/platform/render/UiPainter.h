@@ -3,7 +3,7 @@
 // shadow under buttons and a light top edge, pressed and disabled tints, sliders as a track, a
 // fill and a handle, labels with a soft drop shadow so they read over pictures.
 #include "platform/render/OverlaySink.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ql {
 

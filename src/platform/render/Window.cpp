@@ -59,7 +59,7 @@ std::unique_ptr<Window> Window::create(const WindowDesc& desc, std::string& erro
   }
   // The first window's video device, and with it the GL driver, stays up for the life of the
   // process: reopening a window skips the driver load, and the driver's bookkeeping is never
-  // orphaned by an unload. SDL_Quit at exit releases it.
+  // orphaned by an unload. Nothing shuts it down: the process's exit releases it.
   static bool videoPinned = false, driverPinned = false;
   if (!videoPinned) videoPinned = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   auto impl = std::make_unique<Impl>();  // from here on its destructor releases the subsystem

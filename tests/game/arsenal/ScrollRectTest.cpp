@@ -2,7 +2,7 @@
 
 #include "game/arsenal/Gun.h"
 #include "game/arsenal/Guns.h"
-#include "game/menus/ScrollRect_Control.h"
+#include "game/arsenal/ScrollRect_Control.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"

@@ -14,7 +14,7 @@
 #include "platform/kit/PlayerVitals.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Bot.h"
+#include "app/BotAtTheControls.h"
 #include "app/HeadlessLoop.h"
 #include "app/LevelRun.h"
 #include "game/menus/LevelScenes.h"
@@ -33,7 +33,6 @@
 #include "platform/ads/AdsSdkConfig.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/render/UiLayout.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -126,29 +125,17 @@ TEST(Soak, TheBotPlaysEveryLevelInOneProcessWithoutGrowing) {
 
     BotOptions bo;
     bo.seed = 1;
-    Bot bot(bo);
-    bool botOn = true;
-    UiLayout botView;
-    std::vector<InputEvent> events;
-    std::unique_ptr<HeadlessLoop> quiet;
-    // As the program does: the bot answers first, then the loop routes its events.
-    engine.addInputHook([&] {
-      events.clear();
-      if (!botOn || !quiet) return;
-      botView.build(engine, CanvasScaler::forWindow(quiet->width(), quiet->height()));
-      bot.think(engine, botView, quiet->width(), quiet->height(), events);
-      for (const InputEvent& e : events) quiet->queue(e);
-    });
-    quiet = std::make_unique<HeadlessLoop>(engine, 1280, 720);
+    auto pilot = std::make_unique<BotAtTheControls>(engine, bo, 1280, 720);
+    HeadlessLoop* quiet = &pilot->loop();
 
     auto settleInMenu = [&]() {
-      botOn = false;
+      pilot->setPlaying(false);
       std::string err;
       EXPECT_TRUE(engine.loadSceneNow("MM", &err)) << err;
       HeadlessOptions o;
       o.frames = static_cast<long>(engine.time().frameCount) + 30;
       quiet->run(o, nullptr, nullptr, nullptr);
-      botOn = true;
+      pilot->setPlaying(true);
     };
 
     for (int level = 0; level < 30; ++level) {
@@ -174,7 +161,7 @@ TEST(Soak, TheBotPlaysEveryLevelInOneProcessWithoutGrowing) {
       figures.push_back(f);
       ASSERT_FALSE(engine.app().quitRequested()) << "the game quit during level " << level;
     }
-    quiet.reset();
+    pilot.reset();
     engine.shutdown();
   }
 

@@ -5,8 +5,31 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipCatalogue.h"
+#include "platform/audio/SfxSynth.h"
 
 namespace ql::test {
+
+// This test program's clips, in the catalogue once: three effects of the synthesizer and a
+// second of tone standing in for music.
+inline bool registerTestClips() {
+  using Make = std::vector<float> (SfxSynth::*)(std::uint64_t) const;
+  auto effect = [](Make m) {
+    return [m](int rate, std::uint64_t seed) { return (SfxSynth(rate).*m)(seed); };
+  };
+  static const bool done = ClipCatalogue::add({
+      {"click", false, effect(&SfxSynth::emptyClick)},
+      {"tap", false, effect(&SfxSynth::buttonTap)},
+      {"step_1", false, effect(&SfxSynth::footstep)},
+      {"music", true,
+       [](int rate, std::uint64_t) {
+         std::vector<float> s(static_cast<std::size_t>(rate));
+         for (std::size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+         return s;
+       }},
+  });
+  return done;
+}
 
 // A steady sine, the easiest signal to compare levels with.
 inline std::shared_ptr<const AudioClip> tone(const char* name, float seconds, float freq = 440.0f,

@@ -1,4 +1,4 @@
-// The synthesized clip set and its on-disk cache.
+// The clip library over a catalogue of its own, and its on-disk cache.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/audio/AudioTestTools.h"
+#include "platform/audio/ClipCatalogue.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/audio/SfxSynth.h"
 #include "platform/audio/WavFile.h"
 
 namespace ql {
@@ -14,12 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-float rmsOf(std::span<const std::int16_t> s, std::size_t from, std::size_t to) {
-  double sum = 0.0;
-  to = std::min(to, s.size());
-  for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
-  return to > from ? static_cast<float>(std::sqrt(sum / static_cast<double>(to - from)) / 32768.0) : 0.0f;
-}
+const bool kRegistered = test::registerTestClips();
 
 class ClipCacheTest : public ::testing::Test {
  protected:
@@ -36,50 +34,17 @@ class ClipCacheTest : public ::testing::Test {
   std::vector<std::string> log;
 };
 
-TEST(ClipLibraryTest, EveryNamedClipIsPlausible) {
-  // Every clip, also under the sanitizers: the whole set takes a few seconds there.
-  for (const std::string& name : ClipLibrary::names()) {
-    SCOPED_TRACE(name);
-    auto clip = ClipLibrary::synthesize(name);
-    ASSERT_TRUE(clip.has_value());
-    EXPECT_EQ(clip->sampleRate(), ClipLibrary::kSampleRate);
-    const float seconds = clip->durationSeconds();
-    if (ClipLibrary::isMusic(name)) {
-      EXPECT_GE(seconds, 8.0f);
-      EXPECT_LE(seconds, 20.0f);
-      // A loop with a silent gap at its seam would tick on every repeat.
-      const std::size_t tenth = ClipLibrary::kSampleRate / 10;
-      EXPECT_GT(rmsOf(clip->samples(), 0, tenth), 0.01f);
-      EXPECT_GT(rmsOf(clip->samples(), clip->frameCount() - tenth, clip->frameCount()), 0.01f);
-    } else {
-      EXPECT_GE(seconds, 0.05f);
-      EXPECT_LE(seconds, 3.0f);
-    }
-    auto s = clip->samples();
-    auto [lo, hi] = std::minmax_element(s.begin(), s.end());
-    // Peaks stay below full scale (no clipped runs) and the clip is not silent.
-    EXPECT_LT(std::max(-static_cast<int>(*lo), static_cast<int>(*hi)), 32000);
-    EXPECT_GT(rmsOf(s, 0, s.size()), 0.02f);
-  }
-}
-
-TEST(ClipLibraryTest, FamiliesHaveDistinctVariants) {
-  const char* pairs[][2] = {{"zombie_groan_1", "zombie_groan_2"},
-                            {"footstep_1", "footstep_3"},
-                            {"gunshot_pistol", "gunshot_sniper"}};
-  for (auto& p : pairs) {
-    auto a = ClipLibrary::synthesize(p[0]), b = ClipLibrary::synthesize(p[1]);
-    ASSERT_TRUE(a && b);
-    EXPECT_FALSE(std::ranges::equal(a->samples(), b->samples())) << p[0] << " vs " << p[1];
-  }
-}
-
-TEST(ClipLibraryTest, SynthesisIsDeterministic) {
-  for (const char* name : {"zombie_taunt_2", "grenade_blast"}) {
-    auto a = ClipLibrary::synthesize(name), b = ClipLibrary::synthesize(name);
-    ASSERT_TRUE(a && b);
-    EXPECT_TRUE(std::ranges::equal(a->samples(), b->samples())) << name;
-  }
+TEST(ClipLibraryTest, CatalogueNamesTheRecipesOnceAndSeedsByName) {
+  ASSERT_TRUE(kRegistered);
+  // A second "click" is not taken: the first recipe stays.
+  ClipCatalogue::add({{"click", false, [](int, std::uint64_t) { return std::vector<float>(10, 0.5f); }}});
+  EXPECT_EQ(ClipLibrary::names(), (std::vector<std::string>{"click", "tap", "step_1", "music"}));
+  auto a = ClipLibrary::synthesize("click"), b = ClipLibrary::synthesize("click");
+  ASSERT_TRUE(a && b);
+  EXPECT_GT(a->frameCount(), 10u);
+  EXPECT_TRUE(std::ranges::equal(a->samples(), b->samples()));
+  EXPECT_FALSE(ClipLibrary::isMusic("click"));
+  EXPECT_TRUE(ClipLibrary::isMusic("music"));
 }
 
 TEST(ClipLibraryTest, UnknownNameGivesNoClipAndOneLine) {
@@ -95,15 +60,15 @@ TEST_F(ClipCacheTest, ClipsAreCachedAndReadBack) {
   std::vector<std::int16_t> made;
   {
     ClipLibrary lib = library();
-    auto clip = lib.clip("gunshot_shotgun");
+    auto clip = lib.clip("tap");
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(lib.clip("gunshot_shotgun"), clip);  // shared, made once
+    EXPECT_EQ(lib.clip("tap"), clip);  // shared, made once
     EXPECT_EQ(lib.stats().synthesized, 1);
     made.assign(clip->samples().begin(), clip->samples().end());
-    EXPECT_TRUE(fs::exists(lib.cachePath("gunshot_shotgun")));
+    EXPECT_TRUE(fs::exists(lib.cachePath("tap")));
   }
   ClipLibrary again = library();
-  auto clip = again.clip("gunshot_shotgun");
+  auto clip = again.clip("tap");
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(again.stats().loadedFromCache, 1);
   EXPECT_EQ(again.stats().synthesized, 0);
@@ -121,7 +86,7 @@ TEST_F(ClipCacheTest, DamagedCacheFilesAreMadeAgain) {
       {"older version", [](std::vector<char>& b) { b[44] = static_cast<char>(b[44] + 1); }},
       {"huge chunk size", [](std::vector<char>& b) { b[40] = b[41] = b[42] = b[43] = '\xff'; }},
   };
-  const std::string name = "empty_click";
+  const std::string name = "click";
   std::string path;
   std::vector<char> good;
   {
@@ -157,8 +122,8 @@ TEST_F(ClipCacheTest, UnwritableCacheStillGivesClips) {
   fs::create_directories(dir.parent_path());
   std::ofstream(dir.string()) << "a file where the folder should be";
   ClipLibrary lib = library();
-  EXPECT_NE(lib.clip("button_tap"), nullptr);
-  EXPECT_NE(lib.clip("footstep_1"), nullptr);
+  EXPECT_NE(lib.clip("tap"), nullptr);
+  EXPECT_NE(lib.clip("step_1"), nullptr);
   EXPECT_EQ(log.size(), 1u);
   fs::remove(dir);
 }

@@ -3,7 +3,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioTestTools.h"
-#include "platform/audio/ClipLibrary.h"
+#include "platform/audio/SfxSynth.h"
 
 namespace ql {
 namespace {
@@ -45,7 +45,9 @@ class LoopbackTest : public ::testing::Test {
 };
 
 TEST_F(LoopbackTest, GunshotIsAudibleAndSilentBeyondMaxDistance) {
-  auto shot = std::make_shared<const AudioClip>(*ClipLibrary::synthesize("gunshot_rifle"));
+  const GunSound rifle = {0.6f, 4600, 0.080f, 160, 60, 0.060f, 0.80f, 0.18f, 0.45f};
+  auto shot = std::make_shared<const AudioClip>(
+      AudioClip::fromFloat("shot", 22050, SfxSynth(22050).gunshot(rifle, 1)));
   AudioVoice near = voiceAt({0, 0, 3}, shot);
   AudioVoice far = voiceAt({0, 0, 10.5f}, shot);
 

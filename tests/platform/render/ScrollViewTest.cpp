@@ -5,10 +5,10 @@
 #include "platform/render/FrameDesc.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/render/ScrollView.h"
-#include "platform/render/UiPointer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UiPointer.h"
 
 namespace ql {
 namespace {

@@ -4,10 +4,10 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/render/UiPointer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiPointer.h"
 
 namespace ql {
 namespace {

@@ -7,7 +7,7 @@
 // at their middle would reach (so a dialog over a screen keeps the focus inside the dialog). The
 // focus shows only once a key or the controller moved it; the mouse or a finger hides it again.
 #include "platform/core/Ref.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ql {
 

@@ -1,4 +1,4 @@
-#include "platform/render/ScrollView.h"
+#include "platform/ui/ScrollView.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "game/menus/ScrollRect_Control.h"
+#include "game/arsenal/ScrollRect_Control.h"
 
 #include <algorithm>
 #include <cmath>

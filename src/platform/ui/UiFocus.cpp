@@ -1,11 +1,11 @@
-#include "platform/render/UiFocus.h"
+#include "platform/ui/UiFocus.h"
 
 #include <cmath>
 #include <limits>
 
 #include "platform/core/GameObject.h"
-#include "platform/render/UiPointer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiPointer.h"
 
 namespace ql {
 

@@ -1,11 +1,11 @@
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 #include <algorithm>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/ScrollView.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ScrollView.h"
 
 namespace ql {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ql {
 
