@@ -14,9 +14,9 @@
 #include "platform/kit/PlayerVitals.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "platform/ui/UiLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ql::test {
 namespace {
