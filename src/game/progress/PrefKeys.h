@@ -30,6 +30,10 @@ inline constexpr std::string_view wAmmo13 = "wAmmo13";
 // Added by us: 0 = looking up moves the view up (default), 1 = inverted vertical look. Written by
 // the settings panel; the player camera reads it.
 inline constexpr std::string_view InvertY = "InvertY";
+// Added by us: 1 = the weapon in hand fires by itself at a zombie in the sights, 0 = it does not;
+// absent = the device's default (on for a touch screen, off for mouse and controller). Written
+// by the settings panel; the level's auto-fire reads it.
+inline constexpr std::string_view AutoFire = "AutoFire";
 
 // Per-gun keys: the gun number in plain decimal (no sign, no leading zeros) and a fixed text,
 // with no separator: gunKey(3, "Damage") is "3Damage", gunKey(13, "Damage") is "13Damage".
