@@ -4,11 +4,13 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/AdsOverlay.h"
 #include "game/level/DISystem.h"
 #include "game/level/DamageIndicator.h"
 #include "game/level/GamePlayUIManager.h"
 #include "game/level/LevelHandler.h"
 #include "game/progress/PrefKeys.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -31,6 +33,7 @@ namespace ql {
 namespace {
 
 constexpr std::int64_t kTapFinger = 7001;  // far from the ids real screens hand out
+constexpr double kAdLookSeconds = 2.0;     // an advert is looked at this long before closing it
 constexpr float kStepsPerSecond = 60.0f;   // the game's fixed steps: turn speeds are per step
 constexpr float kGrenadeSpeed = 14.0f;     // m/s forward, as the kit throws
 constexpr float kGrenadeLift = 2.0f;       // m/s up added to the throw
@@ -225,6 +228,19 @@ bool Bot::findGroup(Engine& engine, Vec3 eye, Vec3& centre) const {
   return bestCount >= 3;
 }
 
+void Bot::closeAdvert(double now, int width, int height, std::vector<InputEvent>& out) {
+  if (adSince_ < 0) adSince_ = now;
+  if (now - adSince_ < kAdLookSeconds) return;
+  const float w = static_cast<float>(std::max(1, width)), h = static_cast<float>(std::max(1, height));
+  const ScreenRect close = AdsOverlay::closeRect(width, height);
+  fingerAt_ = {(close.x + close.w * 0.5f) / w, (close.y + close.h * 0.5f) / h};
+  out.push_back(InputEvent::fingerDown(kTapFinger, fingerAt_, CoordSpace::Normalized));
+  fingerDown_ = true;
+  lastTap_ = now;
+  adSince_ = -1;
+  ++taps_;
+}
+
 void Bot::think(Engine& engine, const UiLayout& ui, int width, int height, std::vector<InputEvent>& out) {
   think(
       engine, [&ui]() -> const UiLayout& { return ui; }, width, height, out);
@@ -238,17 +254,30 @@ void Bot::think(Engine& engine, const LayoutSource& ui, int width, int height, s
     return;
   }
   const double now = engine.time().unscaledTime;
+  // A full-screen advert covers everything: in attract mode, look at it a moment and close it
+  // with its close control, as a person does (the game stands still under it meanwhile).
+  if (const AdsSdk* sdk = engine.service<AdsSdk>(); options_.attract && sdk && sdk->screen().fullScreen) {
+    releaseAll(out);
+    closeAdvert(now, width, height, out);
+    return;
+  }
+  adSince_ = -1;
   GamePlayUIManager* hud = GamePlayUIManager::instance.get();
   if (hud && (hud->iscomplete || hud->isfail)) {
     releaseAll(out);
-    if (options_.attract && now - lastTap_ > 2.5)
+    // The rate-us panel opens over the finished-level panel: "Later" first.
+    if (options_.attract && now - lastTap_ > 2.5 && !tapButton(ui, "Rate_Us_No", now, width, height, out))
       tapButton(ui, hud->iscomplete ? "next_fn" : "restart_fn", now, width, height, out);
     return;
   }
   if (!hud) {
     releaseAll(out);
-    // The main menu in attract mode: start the stored level.
-    if (options_.attract) tapButton(ui, "Play_fn", now, width, height, out);
+    // The main menu in attract mode: through the first-run panels (the language panel's OK, the
+    // welcome gift's OK), then start the stored level. Only the topmost panel's button can be
+    // reached, so the first of these that a finger reaches is the one to press.
+    if (options_.attract && !tapButton(ui, "touch_cancel_fn", now, width, height, out) &&
+        !tapButton(ui, "Play_fn", now, width, height, out))
+      tapButton(ui, "close_fn", now, width, height, out);
     return;
   }
   if (engine.time().timeScale <= 0.0f) {

@@ -82,6 +82,7 @@ class Bot {
   void releaseAll(std::vector<InputEvent>& out);
   void setKey(Key k, bool down, std::vector<InputEvent>& out);
   void setFire(bool down, std::vector<InputEvent>& out);
+  void closeAdvert(double now, int width, int height, std::vector<InputEvent>& out);
   bool tapButton(const LayoutSource& ui, const char* handler, double now, int width, int height,
                  std::vector<InputEvent>& out);
   // Mouse motion that turns the view toward `point`; returns the angle left to go, degrees.
@@ -118,6 +119,7 @@ class Bot {
   const void* seenButton_ = nullptr;
   double seenSince_ = 0;
   double lastTap_ = -100;
+  double adSince_ = -1;  // since when a full-screen advert has been up (unscaled seconds)
   // Aim wobble, renewed now and then: a direction and (for a settling aim) its size.
   Vec2 aimError_{};
   double aimErrorUntil_ = -1;
