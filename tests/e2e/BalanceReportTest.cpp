@@ -53,9 +53,8 @@ TEST(BalanceReport, TwoLevelsWriteATableRowEachAndAChartOfTheExpectedSize) {
   EXPECT_TRUE(std::regex_search(md, std::regex("\\| 1 \\| [0-9]+ \\| 50 \\| 50 \\| (0|100)% \\|"))) << md;
   // The curve: one line per bot at the one tier.
   const std::string svg = readFile(out + "/balance.svg");
-  EXPECT_EQ(std::distance(std::sregex_iterator(svg.begin(), svg.end(), std::regex("<polyline")),
-                          std::sregex_iterator()),
-            2)
+  const std::regex line("<polyline");
+  EXPECT_EQ(std::distance(std::sregex_iterator(svg.begin(), svg.end(), line), std::sregex_iterator()), 2)
       << svg;
   // The earnings table names a gun with its price from the arsenal's table.
   EXPECT_TRUE(std::regex_search(md, std::regex("\\| 1 \\| [0-9.]+ \\| [0-9]+ \\| [A-Za-z ]+ \\| [0-9]+ \\|")))
