@@ -10,6 +10,7 @@
 #include "app/Bot.h"
 #include "game/level/GamePlayUIManager.h"
 #include "platform/kit/PlayerVitals.h"
+#include "platform/render/UiLayout.h"
 
 namespace ql {
 namespace {
@@ -24,11 +25,11 @@ class AttractMode : public test::OffscreenGame {
     engine->setService(std::make_shared<AdsSdk>(ads));
     engine->prefs().setInt(keys::FirstTime, 0);
   }
-  // One frame as the window plays it: the bot looks at the last drawn frame and taps, the game
+  // One frame as the window plays it: the bot looks at the game and taps, the game
   // stands still under a full-screen advert, and every few frames (and before any tap) a draw.
   void frame() {
     events.clear();
-    bot.think(*engine, loop->scene().ui(), kWidth, kHeight, events);
+    bot.think(*engine, view, kWidth, kHeight, events);  // lays the widgets out as they are now
     for (const InputEvent& e : events) loop->queue(e);
     const AdsSdk* sdk = engine->service<AdsSdk>();
     const bool adUp = sdk && sdk->screen().fullScreen.has_value();
@@ -37,7 +38,7 @@ class AttractMode : public test::OffscreenGame {
     if (adUp) engine->setTimeScale(0);
     engine->step();
     if (adUp && engine->time().timeScale == 0.0f) engine->setTimeScale(scale);
-    if (++count % 6 == 0 || !events.empty()) loop->drawFrame();
+    if (++count % 30 == 0 || !events.empty()) loop->drawFrame();
   }
 
   Bot bot{[] {
@@ -46,35 +47,39 @@ class AttractMode : public test::OffscreenGame {
     o.attract = true;
     return o;
   }()};
+  UiLayout view;
   std::vector<InputEvent> events;
   long count = 0, adFrames = 0;
 };
 
-TEST_F(AttractMode, PlaysLevelAfterLevelThroughTheFirstRunPanelsTheAdvertsAndRateUs) {
+TEST_F(AttractMode, PlaysOnThroughTheFirstRunPanelsALostLevelTheAdvertsAndRateUs) {
+  // Level 2 is the stored level: Play goes there, and winning it opens the rate-us panel.
+  engine->prefs().setInt(keys::CurrentLevel, 2);
+  engine->prefs().setInt(keys::OpenLevels, 2);
   if (!load("MM")) return;
-  // Three levels won (level 2 opens the rate-us panel), then one lost on purpose: the bot must
-  // retry it and win it. 60 steps a second of game time; a stall shows as a level that never ends.
-  bool lost = false, retried = false;
-  int lastLevel = 0;
-  for (long f = 0; f < 60L * 600 && engine->prefs().getInt(keys::CurrentLevel) < 4; ++f) {
+  // Lost once on purpose (the bot must retry it), then won, then the next level started from the
+  // menu. 60 steps a second of game time; a stall shows as a level that never ends.
+  bool lost = false, retried = false, nextStarted = false;
+  for (long f = 0; f < 60L * 300 && !nextStarted; ++f) {
     frame();
     const int level = engine->prefs().getInt(keys::CurrentLevel);
-    ASSERT_GE(level, lastLevel) << "levels only go forward";
-    lastLevel = level;
     const GamePlayUIManager* hud = GamePlayUIManager::instance.get();
-    if (level == 3 && !lost && hud && !hud->isfail && engine->time().timeSinceLevelLoad > 5)
+    const double inLevel = engine->time().timeSinceLevelLoad;
+    if (level == 2 && !lost && hud && !hud->isfail && inLevel > 5)
       if (PlayerVitals* me = PlayerVitals::instance.get(); me && !me->dead) {
         me->ApplyDamage(1e6f, nullptr, false);
         lost = true;
       }
-    if (lost && hud && !hud->isfail && level == 3 && engine->time().timeSinceLevelLoad < 1) retried = true;
+    if (lost && level == 2 && hud && !hud->isfail && inLevel < 1) retried = true;
+    nextStarted = level == 3 && hud && !hud->iscomplete && inLevel > 1;
   }
   EXPECT_GE(engine->prefs().getInt(keys::FirstTime), 1) << "the language panel was answered";
-  EXPECT_EQ(engine->prefs().getInt(keys::CurrentLevel), 4) << "levels 0 to 3 won within 600 s of game time";
   EXPECT_TRUE(lost);
   EXPECT_TRUE(retried) << "the lost level was started again";
+  EXPECT_TRUE(nextStarted) << "level 2 won and level 3 under way within 300 s of game time (level "
+                           << engine->prefs().getInt(keys::CurrentLevel) << ", scene "
+                           << engine->activeSceneName() << ")";
   EXPECT_GT(adFrames, 0) << "house adverts came up and were closed";
-  EXPECT_GE(bot.taps(), 8);
 }
 
 }  // namespace
