@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/BotAtTheControls.h"
+#include "app/BotSkill.h"
 #include "app/HeadlessLoop.h"
 #include "game/arsenal/GunTable.h"
 #include "game/level/GameManager.h"
@@ -53,10 +54,12 @@ struct Cell {
   double mean(double total) const { return runs ? total / runs : 0; }
 };
 
-Cell cellOf(const std::vector<BalanceSample>& samples, int level, int tier /* -1: every tier */) {
+// skill empty: every bot.
+Cell cellOf(const std::vector<BalanceSample>& samples, int level, int tier /* -1: every tier */,
+            const std::string& skill = {}) {
   Cell c;
   for (const BalanceSample& s : samples)
-    if (s.level == level && (tier < 0 || s.tier == tier)) c.add(s);
+    if (s.level == level && (tier < 0 || s.tier == tier) && (skill.empty() || s.skill == skill)) c.add(s);
   return c;
 }
 
@@ -120,9 +123,21 @@ std::vector<int> BalanceReport::levels() const {
   return sortedUnique(out);
 }
 
-BalanceSample BalanceReport::playOne(const BalanceOptions& o, int level, int tier, std::uint64_t seed,
-                                     const std::atomic<bool>* stop) {
+int BalanceReport::tierBought(int firstUpgradePrice, int lowestTier, int highestTier, double coins) {
+  int tier = lowestTier;
+  double price = firstUpgradePrice, spent = 0;
+  while (tier + 10 <= highestTier && price > 0 && spent + price <= coins) {
+    spent += price;
+    price += 50;
+    tier += 10;
+  }
+  return tier;
+}
+
+BalanceSample BalanceReport::playOne(const BalanceOptions& o, const std::string& skill, int level, int tier,
+                                     std::uint64_t seed, const std::atomic<bool>* stop) {
   BalanceSample s;
+  s.skill = skill;
   s.level = level;
   s.tier = tier;
   s.seed = seed;
@@ -139,6 +154,7 @@ BalanceSample BalanceReport::playOne(const BalanceOptions& o, int level, int tie
 
   BotOptions bo;
   bo.seed = seed;
+  bo.skill = BotSkill::named(skill).value_or(BotSkill::sharp());
   BotAtTheControls driver(engine, bo, kViewWidth, kViewHeight);
   HeadlessLoop& loop = driver.loop();
 
@@ -149,6 +165,8 @@ BalanceSample BalanceReport::playOne(const BalanceOptions& o, int level, int tie
   p.setInt(keys::OpenLevels, level);
   const int base = GunTable::baseGunOf(p.getInt(keys::currActiveGun, 0));
   p.setInt(keys::gunKey(base >= 0 ? base : 0, keys::Damage), tier);
+  // Measured with the trigger in the bot's own hands: the harder case of a mouse player.
+  p.setInt(keys::AutoFire, 0);
   if (!engine.loadSceneNow(levelSceneName(level))) return s;
 
   LevelRun run;
@@ -190,6 +208,7 @@ bool BalanceReport::run(const std::atomic<bool>* stop, std::ostream* progress, s
   fs::create_directories(dir, ec);
   const std::string mdPath = (dir / "balance.md").string();
   const std::string pngPath = (dir / "balance.png").string();
+  const std::string svgPath = (dir / "balance.svg").string();
   // Found out before minutes of play, not after.
   {
     std::ofstream probe(mdPath, std::ios::trunc);
@@ -204,21 +223,25 @@ bool BalanceReport::run(const std::atomic<bool>* stop, std::ostream* progress, s
   const std::vector<int> lv = levels();
   const std::vector<int> tiers = sortedUnique(options_.tiers);
   const int seeds = std::max(1, options_.seeds);
-  const std::size_t total = lv.size() * tiers.size() * static_cast<std::size_t>(seeds);
+  const std::size_t total =
+      lv.size() * tiers.size() * options_.skills.size() * static_cast<std::size_t>(seeds);
   bool stopped = false;
   for (int level : lv) {
-    for (int tier : tiers) {
-      for (int seed = 1; seed <= seeds && !stopped; ++seed) {
-        BalanceSample s = playOne(options_, level, tier, static_cast<std::uint64_t>(seed), stop);
-        if (stop && stop->load()) {
-          stopped = true;
-          break;
+    for (const std::string& skill : options_.skills) {
+      for (int tier : tiers) {
+        for (int seed = 1; seed <= seeds && !stopped; ++seed) {
+          BalanceSample s = playOne(options_, skill, level, tier, static_cast<std::uint64_t>(seed), stop);
+          if (stop && stop->load()) {
+            stopped = true;
+            break;
+          }
+          samples_.push_back(s);
+          if (progress)
+            *progress << "balance: " << samples_.size() << "/" << total << " level=" << level
+                      << " bot=" << skill << " tier=" << tier << " seed=" << seed
+                      << " outcome=" << outcomeName(s.outcome) << " kills=" << s.kills
+                      << " game_seconds=" << fixed(s.seconds, 2) << std::endl;
         }
-        samples_.push_back(s);
-        if (progress)
-          *progress << "balance: " << samples_.size() << "/" << total << " level=" << level
-                    << " tier=" << tier << " seed=" << seed << " outcome=" << outcomeName(s.outcome)
-                    << " kills=" << s.kills << " game_seconds=" << fixed(s.seconds, 2) << std::endl;
       }
     }
   }
@@ -234,6 +257,13 @@ bool BalanceReport::run(const std::atomic<bool>* stop, std::ostream* progress, s
     error = "cannot write " + pngPath + ": " + error;
     return false;
   }
+  std::ofstream svg(svgPath, std::ios::trunc);
+  svg << curveSvg();
+  svg.close();
+  if (!svg) {
+    error = "cannot write " + svgPath;
+    return false;
+  }
   if (stopped) {
     error = "stopped: the report covers " + std::to_string(samples_.size()) + " of " + std::to_string(total) +
             " runs";
@@ -241,6 +271,26 @@ bool BalanceReport::run(const std::atomic<bool>* stop, std::ostream* progress, s
   }
   return true;
 }
+
+namespace {
+
+// The bots present in the samples, in the options' order where known.
+std::vector<std::string> skillsIn(const std::vector<BalanceSample>& samples) {
+  std::vector<std::string> out;
+  for (const BalanceSample& s : samples)
+    if (std::find(out.begin(), out.end(), s.skill) == out.end()) out.push_back(s.skill);
+  std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+    return (a == "sharp") != (b == "sharp") ? a == "sharp" : a < b;
+  });
+  return out;
+}
+
+// The bot whose pay stands for a player's: the human-like one where it played.
+std::string playerSkill(const std::vector<std::string>& skills) {
+  return std::find(skills.begin(), skills.end(), "human") != skills.end() ? "human" : std::string{};
+}
+
+}  // namespace
 
 std::string BalanceReport::markdown() const {
   std::vector<int> lv, tiers;
@@ -250,50 +300,64 @@ std::string BalanceReport::markdown() const {
   }
   lv = sortedUnique(lv);
   tiers = sortedUnique(tiers);
+  const std::vector<std::string> skills = skillsIn(samples_);
+  const std::string player = playerSkill(skills);
   std::string error;
   const GunTable guns = GunTable::fromFile(GunTable::defaultPath(options_.assetsDir), &error);
 
   std::ostringstream o;
+  const std::size_t groups =
+      std::max<std::size_t>(1, lv.size() * tiers.size() * std::max<std::size_t>(1, skills.size()));
   o << "# Campaign balance\n\n"
-    << "The bot played each level from a fresh store (the level opened, the equipped gun's stored "
-       "Damage at the tier shown), "
-    << (samples_.empty() ? 0 : samples_.size() / std::max<std::size_t>(1, lv.size() * tiers.size()))
-    << " seed(s) per level and tier, up to " << fixed(options_.secondsLimit, 0)
-    << " s of game time per run. Kills, headshots, damage taken (hit points lost) and coins are means over "
-       "all runs; time to win is the mean over the won runs.\n";
+    << "Each bot played each level from a fresh store (the level opened, the equipped gun's stored "
+       "Damage at the tier shown, auto-fire off), "
+    << (samples_.empty() ? 0 : samples_.size() / groups) << " seed(s) per level, bot and tier, up to "
+    << fixed(options_.secondsLimit, 0)
+    << " s of game time per run. Bots: sharp (the test bot: instant turns, head shots, sees all round) "
+       "and human (plays as a new player with a mouse: reaction time, limited turning, aim error, "
+       "chest shots, only what is in view or within earshot). Kills, headshots, damage taken (hit "
+       "points lost) and coins are means over all runs; time to win is the mean over the won runs.\n";
   if (!error.empty()) o << "\nThe arsenal table did not load (" << error << "); prices are missing.\n";
 
   for (int tier : tiers) {
     o << "\n## Damage " << tier << "\n\n"
-      << "| Level | Runs | Win rate | Time to win (s) | Kills | Headshots | Damage taken | Coins |\n"
-      << "|---:|---:|---:|---:|---:|---:|---:|---:|\n";
-    for (int level : lv) {
-      const Cell c = cellOf(samples_, level, tier);
-      if (!c.runs) continue;
-      o << "| " << level << " | " << c.runs << " | " << fixed(100 * c.winRate(), 0) << "% | "
-        << (c.wins ? fixed(c.meanWinSeconds(), 1) : std::string("-")) << " | " << fixed(c.mean(c.kills), 1)
-        << " | " << fixed(c.mean(c.headshots), 1) << " | " << fixed(c.mean(c.damage), 0) << " | "
-        << fixed(c.mean(c.coins), 1) << " |\n";
-    }
+      << "| Level | Bot | Runs | Win rate | Time to win (s) | Kills | Headshots | Damage taken | Coins |\n"
+      << "|---:|---|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (int level : lv)
+      for (const std::string& skill : skills) {
+        const Cell c = cellOf(samples_, level, tier, skill);
+        if (!c.runs) continue;
+        o << "| " << level << " | " << skill << " | " << c.runs << " | " << fixed(100 * c.winRate(), 0)
+          << "% | " << (c.wins ? fixed(c.meanWinSeconds(), 1) : std::string("-")) << " | "
+          << fixed(c.mean(c.kills), 1) << " | " << fixed(c.mean(c.headshots), 1) << " | "
+          << fixed(c.mean(c.damage), 0) << " | " << fixed(c.mean(c.coins), 1) << " |\n";
+      }
   }
 
-  // Earnings against prices: the campaign played in order, each level paying its mean over every
-  // tier and seed; the next gun is the cheapest one the earnings so far do not yet buy.
+  // Earnings against prices: the campaign played in order by the player's bot at the lowest
+  // tier (a new player's gun), each level paying its mean; the next gun is the cheapest one the
+  // earnings so far do not yet buy.
+  const int lowTier = tiers.empty() ? 30 : tiers.front();
   std::vector<const GunEntry*> baseGuns;
   for (int k = 0; k < GunTable::kBaseGuns; ++k)
     if (const GunEntry* e = guns.entry(k); e && e->price > 0) baseGuns.push_back(e);
   std::sort(baseGuns.begin(), baseGuns.end(),
             [](const GunEntry* a, const GunEntry* b) { return a->price < b->price; });
   o << "\n## Coins against the arsenal\n\n"
-    << "Coins are the wallet's pay per run (mean over every tier and seed); the running total plays "
-       "the levels above in order, once each, without spending. Levels to buy: how many more runs of "
-       "this level's pay the next gun still costs.\n\n"
+    << "Coins are the wallet's pay per run of the " << (player.empty() ? "bots" : player + " bot")
+    << " at Damage " << lowTier
+    << " (mean over the seeds); the running total plays the levels above in order, once each, "
+       "without spending. Levels to buy: how many more runs of this level's pay the next gun still "
+       "costs.\n\n"
     << "| Level | Coins per run | Running total | Next gun | Its price | Levels to buy |\n"
     << "|---:|---:|---:|---|---:|---:|\n";
   double total = 0;
   std::vector<int> boughtAfter(baseGuns.size(), -1);
+  std::vector<double> before;  // the running total before each level of lv
   for (int level : lv) {
-    const Cell c = cellOf(samples_, level, -1);
+    before.push_back(total);
+    Cell c = cellOf(samples_, level, lowTier, player);
+    if (!c.runs) c = cellOf(samples_, level, -1, player);
     if (!c.runs) continue;
     const double pay = c.mean(c.coins);
     total += pay;
@@ -321,11 +385,93 @@ std::string BalanceReport::markdown() const {
         << " |\n";
   }
 
-  o << "\n## Chart (balance.png)\n\n"
-    << "Three panels, one group of bars per level (level numbers along the bottom), one bar per tier "
-       "from the lowest Damage on the left: win rate (0 to 100%), mean time to win and mean coins "
-       "per run (each scaled to the largest value, printed at its panel's top left). Tier colours in "
-       "order: blue, amber, red, green, purple, cyan.\n";
+  // What the earnings buy instead: upgrades of the gun in hand, spent as soon as they are paid.
+  const GunEntry* pistol = guns.entry(0);
+  if (pistol && !tiers.empty()) {
+    o << "\n## With the upgrades the earnings buy\n\n"
+      << "The running total before each level spent on Damage upgrades of the " << pistol->name
+      << " (first upgrade " << pistol->upgradePrice << " coins, each next one 50 more); the win rate is the "
+      << (player.empty() ? "bots'" : player + " bot's")
+      << " at the highest tier played that the upgrades reach.\n\n"
+      << "| Level | Coins before | Damage bought | Tier played | Win rate | Time to win (s) |\n"
+      << "|---:|---:|---:|---:|---:|---:|\n";
+    for (std::size_t i = 0; i < lv.size(); ++i) {
+      const int bought = tierBought(pistol->upgradePrice, tiers.front(), tiers.back(), before[i]);
+      int played = tiers.front();
+      for (int t : tiers)
+        if (t <= bought) played = t;
+      const Cell c = cellOf(samples_, lv[i], played, player);
+      if (!c.runs) continue;
+      o << "| " << lv[i] << " | " << fixed(before[i], 0) << " | " << bought << " | " << played << " | "
+        << fixed(100 * c.winRate(), 0) << "% | " << (c.wins ? fixed(c.meanWinSeconds(), 1) : std::string("-"))
+        << " |\n";
+    }
+  }
+
+  o << "\n## Charts\n\n"
+    << "balance.svg: the win rate per level, one line per bot and tier (solid: human, dashed: "
+       "sharp), with guides at 90 %, 80 % and 50 %.\n\n"
+    << "balance.png: three panels, one group of bars per level (level numbers along the bottom), one "
+       "bar per tier from the lowest Damage on the left, for the "
+    << (player.empty() ? "bots" : player + " bot")
+    << ": win rate (0 to 100%), mean time to win and mean coins per run (each scaled to the largest "
+       "value, printed at its panel's top left). Tier colours in order: blue, amber, red, green, "
+       "purple, cyan.\n";
+  return o.str();
+}
+
+std::string BalanceReport::curveSvg() const {
+  std::vector<int> lv, tiers;
+  for (const BalanceSample& s : samples_) {
+    lv.push_back(s.level);
+    tiers.push_back(s.tier);
+  }
+  lv = sortedUnique(lv);
+  tiers = sortedUnique(tiers);
+  const std::vector<std::string> skills = skillsIn(samples_);
+  constexpr int W = 900, H = 480, L = 60, R = 160, T = 30, B = 50;
+  const double plotW = W - L - R, plotH = H - T - B;
+  const int span = lv.empty() ? 1 : std::max(1, lv.back() - lv.front());
+  auto x = [&](int level) { return L + plotW * (lv.empty() ? 0 : level - lv.front()) / span; };
+  auto y = [&](double rate) { return T + plotH * (1.0 - rate); };
+  std::ostringstream o;
+  o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H
+    << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
+    << "<rect width=\"100%\" height=\"100%\" fill=\"#fafaf7\"/>\n"
+    << "<text x=\"" << L << "\" y=\"18\" font-size=\"14\">Win rate per level</text>\n";
+  for (int q = 0; q <= 4; ++q)
+    o << "<line x1=\"" << L << "\" x2=\"" << L + plotW << "\" y1=\"" << fixed(y(q / 4.0), 1) << "\" y2=\""
+      << fixed(y(q / 4.0), 1) << "\" stroke=\"#dedcd8\"/><text x=\"" << L - 8 << "\" y=\""
+      << fixed(y(q / 4.0) + 4, 1) << "\" text-anchor=\"end\">" << q * 25 << "%</text>\n";
+  for (double guide : {0.9, 0.8, 0.5})
+    o << "<line x1=\"" << L << "\" x2=\"" << L + plotW << "\" y1=\"" << fixed(y(guide), 1) << "\" y2=\""
+      << fixed(y(guide), 1) << "\" stroke=\"#999\" stroke-dasharray=\"2,4\"/>\n";
+  for (int level : lv)
+    o << "<text x=\"" << fixed(x(level), 1) << "\" y=\"" << H - B + 18 << "\" text-anchor=\"middle\">"
+      << level << "</text>\n";
+  o << "<text x=\"" << L + plotW / 2 << "\" y=\"" << H - 12 << "\" text-anchor=\"middle\">level</text>\n";
+  static constexpr const char* kColours[] = {"#4285f4", "#f4a000", "#db4437",
+                                             "#0f9d58", "#ab47bc", "#00acc1"};
+  int legend = 0;
+  for (const std::string& skill : skills)
+    for (std::size_t ti = 0; ti < tiers.size(); ++ti) {
+      std::string points;
+      for (int level : lv) {
+        const Cell c = cellOf(samples_, level, tiers[ti], skill);
+        if (!c.runs) continue;
+        points += fixed(x(level), 1) + "," + fixed(y(c.winRate()), 1) + " ";
+      }
+      if (points.empty()) continue;
+      const char* colour = kColours[ti % std::size(kColours)];
+      const char* dash = skill == "human" ? "" : " stroke-dasharray=\"6,4\"";
+      o << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\"" << dash << " points=\""
+        << points << "\"/>\n";
+      const int ly = T + 16 * legend++;
+      o << "<line x1=\"" << W - R + 12 << "\" x2=\"" << W - R + 36 << "\" y1=\"" << ly << "\" y2=\"" << ly
+        << "\" stroke=\"" << colour << "\" stroke-width=\"2\"" << dash << "/><text x=\"" << W - R + 42
+        << "\" y=\"" << ly + 4 << "\">" << skill << ", Damage " << tiers[ti] << "</text>\n";
+    }
+  o << "</svg>\n";
   return o.str();
 }
 
@@ -340,6 +486,7 @@ Bitmap BalanceReport::chart() const {
   lv = sortedUnique(lv);
   tiers = sortedUnique(tiers);
   if (lv.empty() || tiers.empty()) return b;
+  const std::string player = playerSkill(skillsIn(samples_));
 
   enum Metric { Win, Time, Coins };
   constexpr int kPanels = 3;
@@ -357,7 +504,7 @@ Bitmap BalanceReport::chart() const {
     double maxV = m == Win ? 1.0 : 0.0;
     if (m != Win)
       for (int level : lv)
-        for (int tier : tiers) maxV = std::max(maxV, value(cellOf(samples_, level, tier)));
+        for (int tier : tiers) maxV = std::max(maxV, value(cellOf(samples_, level, tier, player)));
     if (maxV <= 0) maxV = 1;
     const int y0 = top + m * (panelH + gap);  // panel top
     const int base = y0 + panelH;             // the zero line
@@ -368,7 +515,7 @@ Bitmap BalanceReport::chart() const {
     for (std::size_t li = 0; li < lv.size(); ++li) {
       const int gx = left + static_cast<int>(li) * groupW + 2;
       for (std::size_t ti = 0; ti < tiers.size(); ++ti) {
-        const Cell c = cellOf(samples_, lv[li], tiers[ti]);
+        const Cell c = cellOf(samples_, lv[li], tiers[ti], player);
         if (!c.runs) continue;
         const int h = static_cast<int>(std::lround(std::clamp(value(c) / maxV, 0.0, 1.0) * panelH));
         fillRect(b, gx + static_cast<int>(ti) * barW, base - h, std::max(1, barW - 1), h,

@@ -47,9 +47,17 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless")
       c.headless = true;
-    else if (a == "--bot")
+    else if (a == "--bot") {
       c.bot = true;
-    else if (a == "--god")
+      // An optional skill name: "--bot human".
+      if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) {
+        c.botSkill = args[++i];
+        if (c.botSkill != "sharp" && c.botSkill != "human") {
+          c.error = "--bot takes sharp or human (or nothing: sharp)";
+          break;
+        }
+      }
+    } else if (a == "--god")
       c.god = true;
     else if (a == "--help" || a == "-h")
       c.help = true;
@@ -129,14 +137,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 }
 
 std::string CommandLine::usage() {
-  return "usage: qline [--headless] [--scene NAME] [--level N] [--bot] [--seed S] [--seconds T]\n"
+  return "usage: qline [--headless] [--scene NAME] [--level N] [--bot [human]] [--seed S] [--seconds T]\n"
          "             [--frames N] [--data-dir DIR] [--screenshot FILE.png] [--log FILE] [--god]\n"
          "             [--record FILE] [--replay FILE] [--help] [--version]\n"
-         "       qline --headless --balance-report DIR [--seeds K] [--tiers 30,50,80]\n"
+         "       qline --headless --balance-report DIR [--bot [human]] [--seeds K] [--tiers 30,50,80]\n"
          "  --headless        no window and no sound; log lines go to standard error\n"
          "  --scene NAME      start in this scene (default MM, the main menu)\n"
          "  --level N         play level N (0 to 29) on its map\n"
-         "  --bot             let the built-in bot play\n"
+         "  --bot [human]     let the built-in bot play (human: as a new player would)\n"
          "  --seed S          seed of the game's random source (default 1)\n"
          "  --seconds T       stop after T seconds of game time\n"
          "  --frames N        stop after N frames\n"
@@ -145,8 +153,9 @@ std::string CommandLine::usage() {
          "  --log FILE        also write every log line to FILE\n"
          "  --god             the player takes no damage\n"
          "  --record FILE     record the input of this run; --replay FILE plays one back\n"
-         "  --balance-report DIR  the bot plays every level over K seeds (default 3) and the\n"
-         "                    gun's Damage tiers; writes DIR/balance.md and DIR/balance.png\n";
+         "  --balance-report DIR  both bots (or the one --bot names) play every level over K seeds\n"
+         "                    (default 3) and the gun's Damage tiers; writes DIR/balance.md,\n"
+         "                    DIR/balance.png and DIR/balance.svg\n";
 }
 
 }  // namespace ql

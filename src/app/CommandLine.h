@@ -12,6 +12,7 @@ struct CommandLine {
   std::string scene = "MM";
   std::optional<int> level;  // 0..29: plays that level's map
   bool bot = false;
+  std::string botSkill = "sharp";  // the bot's skill table: "sharp" or "human"
   uint64_t seed = 1;
   std::optional<double> seconds;  // game seconds to run
   std::optional<long> frames;     // frames to run

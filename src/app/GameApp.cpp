@@ -57,6 +57,7 @@ int GameApp::balanceReport(const CommandLine& opt) {
   bo.levels = opt.balanceLevels;
   bo.seeds = opt.seeds;
   bo.tiers = opt.tiers;
+  if (opt.bot) bo.skills = {opt.botSkill};  // one bot asked for; else both
   if (opt.seconds) bo.secondsLimit = *opt.seconds;
   BalanceReport report(bo);
   std::string err;

@@ -210,6 +210,7 @@ void GameSession::hookInput() {
   if (opt_.bot) {
     BotOptions bo;
     bo.seed = opt_.seed;
+    bo.skill = BotSkill::named(opt_.botSkill).value_or(BotSkill::sharp());
     bo.attract = pending_ != nullptr;
     bot_ = std::make_unique<Bot>(bo);
   }

@@ -26,9 +26,9 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
-// Rows of the one tier table: "| <level> | <runs> | <win rate>% | ...".
-int tierRows(const std::string& md, int level) {
-  const std::regex row("\\| " + std::to_string(level) + " \\| 1 \\| (0|100)% \\|");
+// Rows of the one tier table: "| <level> | <bot> | <runs> | <win rate>% | ...".
+int tierRows(const std::string& md, int level, const std::string& bot) {
+  const std::regex row("\\| " + std::to_string(level) + " \\| " + bot + " \\| 1 \\| (0|100)% \\|");
   return static_cast<int>(
       std::distance(std::sregex_iterator(md.begin(), md.end(), row), std::sregex_iterator()));
 }
@@ -44,9 +44,18 @@ TEST(BalanceReport, TwoLevelsWriteATableRowEachAndAChartOfTheExpectedSize) {
   ASSERT_FALSE(md.empty());
   EXPECT_NE(md.find("## Damage 50"), std::string::npos) << md;
   EXPECT_EQ(md.find("## Damage 30"), std::string::npos) << md;
-  EXPECT_EQ(tierRows(md, 0), 1) << md;
-  EXPECT_EQ(tierRows(md, 1), 1) << md;
-  EXPECT_EQ(tierRows(md, 2), 0) << md;
+  for (const char* bot : {"sharp", "human"}) {
+    EXPECT_EQ(tierRows(md, 0, bot), 1) << bot << "\n" << md;
+    EXPECT_EQ(tierRows(md, 1, bot), 1) << bot << "\n" << md;
+    EXPECT_EQ(tierRows(md, 2, bot), 0) << bot << "\n" << md;
+  }
+  // Both levels in the upgrades table, with the Damage the earnings before them buy (none yet).
+  EXPECT_TRUE(std::regex_search(md, std::regex("\\| 1 \\| [0-9]+ \\| 50 \\| 50 \\| (0|100)% \\|"))) << md;
+  // The curve: one line per bot at the one tier.
+  const std::string svg = readFile(out + "/balance.svg");
+  const std::regex line("<polyline");
+  EXPECT_EQ(std::distance(std::sregex_iterator(svg.begin(), svg.end(), line), std::sregex_iterator()), 2)
+      << svg;
   // The earnings table names a gun with its price from the arsenal's table.
   EXPECT_TRUE(std::regex_search(md, std::regex("\\| 1 \\| [0-9.]+ \\| [0-9]+ \\| [A-Za-z ]+ \\| [0-9]+ \\|")))
       << md;
@@ -64,6 +73,16 @@ TEST(BalanceReport, TwoLevelsWriteATableRowEachAndAChartOfTheExpectedSize) {
       blue = c.r == 66 && c.g == 133 && c.b == 244;
     }
   EXPECT_TRUE(blue);
+}
+
+// The pistol's upgrades: 200 coins to Damage 40, then 250, 300, 350 and 400 (1,500 in all to 80).
+TEST(BalanceReport, EarningsBuyTheUpgradesTheyPayForAndNoMore) {
+  struct Case {
+    double coins;
+    int tier;
+  } cases[] = {{0, 30}, {199, 30}, {200, 40}, {449, 40}, {450, 50}, {1499, 70}, {1500, 80}, {1e9, 80}};
+  for (const Case& c : cases) EXPECT_EQ(BalanceReport::tierBought(200, 30, 80, c.coins), c.tier) << c.coins;
+  EXPECT_EQ(BalanceReport::tierBought(200, 30, 50, 1e9), 50) << "no tier past the highest played";
 }
 
 TEST(BalanceReport, AnUnwritableFolderOrBadListsFailAtOnceWithOneMessage) {

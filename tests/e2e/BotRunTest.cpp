@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "ProgramRun.h"
 #include "game/progress/PrefKeys.h"
@@ -147,6 +148,25 @@ TEST_P(Campaign, TheBotWinsTheLevelAndIsPaidForIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Campaign, ::testing::Range(0, 30));
+
+// The first two levels stay winnable for a new player: the human-like bot, with the pistol as a
+// new game gives it, wins each on every seed tried.
+class FirstLevels : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(FirstLevels, AHumanLikePlayerWinsThem) {
+  const auto [level, seed] = GetParam();
+  const std::string dir = freshDir("human" + std::to_string(level) + "-" + std::to_string(seed));
+  Exit run = qline("--headless --level " + std::to_string(level) + " --bot human --seed " +
+                   std::to_string(seed) + " --data-dir " + dir);
+  ASSERT_EQ(run.code, 0) << run.out;
+  Result r;
+  ASSERT_TRUE(parse(resultLine(run.out), r)) << run.out;
+  EXPECT_EQ(r.level, level);
+  EXPECT_EQ(r.outcome, "complete") << resultLine(run.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FirstLevels,
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::Values(1, 2, 3)));
 
 }  // namespace
 }  // namespace ql

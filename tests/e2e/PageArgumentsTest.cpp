@@ -43,5 +43,30 @@ TEST(PageArguments, BadParametersAreRefusedByTheSameParser) {
   EXPECT_EQ(ok.seed, 7u);
 }
 
+// The bot's skill is an optional word after --bot: the sharp bot without one.
+TEST(CommandLine, TheBotTakesAnOptionalSkillName) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string skill;  // empty: refused
+  } cases[] = {
+      {{"--bot"}, "sharp"},
+      {{"--bot", "--level", "3"}, "sharp"},
+      {{"--bot", "human", "--level", "3"}, "human"},
+      {{"--level", "3", "--bot", "sharp"}, "sharp"},
+      {{"--bot", "humane"}, ""},
+  };
+  for (const Case& c : cases) {
+    const CommandLine cl = CommandLine::parse(c.args);
+    SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : c.args[0]);
+    if (c.skill.empty()) {
+      EXPECT_FALSE(cl.error.empty());
+    } else {
+      EXPECT_TRUE(cl.error.empty()) << cl.error;
+      EXPECT_TRUE(cl.bot);
+      EXPECT_EQ(cl.botSkill, c.skill);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ql

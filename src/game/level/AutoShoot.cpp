@@ -1,15 +1,26 @@
 #include "game/level/AutoShoot.h"
 
+#include "game/progress/PrefKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/TouchInput.h"
 #include "platform/kit/BodyDamage.h"
+#include "platform/kit/InputFrame.h"
 #include "platform/kit/WeaponSet.h"
 #include "platform/kit/WeaponUnit.h"
 #include "platform/physics/Physics.h"
 
 namespace ql {
 
+bool AutoShoot::wanted(Engine& e) {
+  const int stored = e.prefs().getInt(keys::AutoFire, -1);
+  if (stored == 0 || stored == 1) return stored == 1;
+  // No choice stored (or one we cannot read): the device decides.
+  return InputFrame::of(e).touch().touchControlsActive();
+}
+
 void AutoShoot::Update() {
+  if (followSetting && !wanted(engine())) return;
   auto hit = Physics::Raycast(engine(), transform().position(), transform().forward(), kRange);
   if (!hit) return;
   GameObject* g = hit->gameObject();
@@ -28,6 +39,6 @@ void AutoShoot::Update() {
   }
 }
 
-QL_REFLECT(AutoShoot) {}
+QL_REFLECT(AutoShoot) { t.field("followSetting", &AutoShoot::followSetting); }
 
 }  // namespace ql

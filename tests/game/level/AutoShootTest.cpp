@@ -2,11 +2,16 @@
 // from the pistol slot or the four gun slots, the earlier in their order first.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <string>
 
 #include "game/level/AutoShoot.h"
+#include "game/progress/PrefKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/input/TouchInput.h"
 #include "platform/kit/BodyDamage.h"
+#include "platform/kit/InputFrame.h"
 #include "platform/kit/WeaponSet.h"
 #include "platform/kit/WeaponUnit.h"
 #include "platform/physics/BoxCollider.h"
@@ -20,7 +25,7 @@ class AutoFire : public ::testing::Test {
     GameObject& sights = e.createObject("Sights");
     sights.setActive(false);
     sights.transform().setPosition({0, 1.5f, 0});  // looking along +z
-    sights.addComponent<AutoShoot>();
+    this->sights = sights.addComponent<AutoShoot>();
     GameObject& weapons = e.createObject("Weapons");
     weapons.setActive(false);
     auto* set = weapons.addComponent<WeaponSet>();
@@ -72,6 +77,7 @@ class AutoFire : public ::testing::Test {
   }
   Engine e;
   WeaponSet* set = nullptr;
+  AutoShoot* sights = nullptr;
 };
 
 struct SlotCase {
@@ -143,6 +149,38 @@ TEST_F(AutoFire, TheSightsReachOneHundredMetres) {
     e.stepFrames(3);
     EXPECT_EQ(set->weaponAt(2)->shotsFired > before, c.fires);
     z.gameObject().setActive(false);
+  }
+}
+
+// The player's own auto-fire follows the stored choice, and without one (or with a value the
+// switch never writes) the device: on where the screen takes fingers, off for a mouse.
+TEST_F(AutoFire, ThePlayersAutoFireFollowsTheStoredChoiceElseTheDevice) {
+  struct Case {
+    std::optional<int> stored;
+    bool touchScreen;
+    bool fires;
+  } cases[] = {
+      {std::nullopt, false, false},
+      {std::nullopt, true, true},
+      {0, true, false},
+      {0, false, false},
+      {1, false, true},
+      {1, true, true},
+      {7, false, false},
+      {-1, true, true},
+  };
+  sights->followSetting = true;
+  zombie();
+  inHand({2});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored.value_or(-99)) + (c.touchScreen ? " touch" : " mouse"));
+    if (c.stored) e.prefs().setInt(keys::AutoFire, *c.stored);  // the unstored cases come first
+    InputFrame::of(e).touch().setTouchControlsMode(TouchControlsMode::Off);
+    InputFrame::of(e).touch().setTouchControlsMode(TouchControlsMode::Auto);
+    if (c.touchScreen) InputFrame::of(e).touch().touchScreenPresent();
+    const int before = set->weaponAt(2)->shotsFired;
+    e.stepFrames(40);  // longer than the pistol's cadence
+    EXPECT_EQ(set->weaponAt(2)->shotsFired > before, c.fires);
   }
 }
 
