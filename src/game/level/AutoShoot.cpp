@@ -1,6 +1,6 @@
 #include "game/level/AutoShoot.h"
 
-#include "game/progress/PrefKeys.h"
+#include "game/progress/GameplaySwitches.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/TouchInput.h"
@@ -13,10 +13,8 @@
 namespace ql {
 
 bool AutoShoot::wanted(Engine& e) {
-  const int stored = e.prefs().getInt(keys::AutoFire, -1);
-  if (stored == 0 || stored == 1) return stored == 1;
   // No choice stored (or one we cannot read): the device decides.
-  return InputFrame::of(e).touch().touchControlsActive();
+  return autoFireOn(e.prefs(), InputFrame::of(e).touch().touchControlsActive());
 }
 
 void AutoShoot::Update() {
