@@ -83,6 +83,11 @@ class GameSession {
   FrameTimes times_;
   int viewW_ = 1280, viewH_ = 720;
   bool windowWanted_ = false;
+  // The store's log lines, for the whole run.
+  struct LogRelay;
+  std::shared_ptr<LogRelay> relay_;
+  // What the player should know about their saved progress (shown across the window).
+  std::string notice_;
   // Made before the engine, handed to the window loop once the engine stands.
   struct PendingWindow;
   std::unique_ptr<PendingWindow> pending_;

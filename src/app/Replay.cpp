@@ -29,6 +29,9 @@ bool parseFloat(const std::string& s, float& out) {
   return errno == 0 && end == s.c_str() + s.size();
 }
 
+// An event's number: finite, or one NaN would poison the view for the rest of the run.
+bool parseFinite(const std::string& s, float& out) { return parseFloat(s, out) && std::isfinite(out); }
+
 template <class T>
 bool parseInt(const std::string& s, T& out) {
   if (s.empty()) return false;
@@ -105,6 +108,7 @@ bool Replay::save(const std::string& path, std::string& error) const {
     out << "seconds " << buf << "\n";
   }
   if (frameLimit > 0) out << "frames " << frameLimit << "\n";
+  if (endedFrame > 0) out << "ended " << endedFrame << "\n";
   for (const PrefRow& r : store) {
     if (r.value.type == PrefType::Int)
       out << "pref i " << r.value.i << " " << r.key << "\n";
@@ -177,11 +181,12 @@ bool Replay::load(const std::string& path, Replay& out, std::string& error) {
       char* end = nullptr;
       r.secondsLimit = w.size() == 2 ? std::strtod(w[1].c_str(), &end) : -1;
       if (w.size() != 2 || errno != 0 || end != w[1].c_str() + w[1].size() || !(r.secondsLimit > 0) ||
-          !std::isfinite(r.secondsLimit))
-        return bad("seconds takes a positive number");
-    } else if (tag == "frames") {
-      if (w.size() != 2 || !parseInt(w[1], r.frameLimit) || r.frameLimit <= 0)
-        return bad("frames takes a positive whole number");
+          r.secondsLimit > kMaxSeconds)
+        return bad("seconds takes a positive number up to " + std::to_string(static_cast<long>(kMaxSeconds)));
+    } else if (tag == "frames" || tag == "ended") {
+      long& v = tag == "frames" ? r.frameLimit : r.endedFrame;
+      if (w.size() != 2 || !parseInt(w[1], v) || v <= 0 || v > kMaxFrames)
+        return bad(tag + " takes a positive whole number up to " + std::to_string(kMaxFrames));
     } else if (tag == "content") {
       if (w.size() != 2) return bad("content takes one hash");
       r.contentHash = w[1];
@@ -211,8 +216,8 @@ bool Replay::load(const std::string& path, Replay& out, std::string& error) {
           !parseEnum(w[4], static_cast<int>(PadAxis::Count), e.padAxis) ||
           !parseEnum(w[5], static_cast<int>(PadButton::Count), e.padButton) ||
           !parseEnum(w[6], kSpaces, e.space) || !parseInt(w[7], e.fingerId) ||
-          !parseFloat(w[8], e.position.x) || !parseFloat(w[9], e.position.y) ||
-          !parseFloat(w[10], e.delta.x) || !parseFloat(w[11], e.delta.y) || !parseFloat(w[12], e.value))
+          !parseFinite(w[8], e.position.x) || !parseFinite(w[9], e.position.y) ||
+          !parseFinite(w[10], e.delta.x) || !parseFinite(w[11], e.delta.y) || !parseFinite(w[12], e.value))
         return bad("an event field is out of range");
       r.frames.back().events.push_back(e);
     } else if (tag == "result") {

@@ -8,11 +8,12 @@
 namespace ql {
 namespace {
 
+// The font the game ships in its assets.
+const std::string kFont = std::string(QL_SOURCE_DIR) + "/assets/" + kGameFontFile;
+
 class FontAtlasTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!font.load(kDefaultFontPath)) GTEST_SKIP() << "no " << kDefaultFontPath;
-  }
+  void SetUp() override { ASSERT_TRUE(font.load(kFont)) << kFont; }
   FontAtlas font;
 };
 
@@ -45,7 +46,7 @@ TEST_F(FontAtlasTest, MeasureCoversTheWidestLineAndEveryLine) {
 
 TEST_F(FontAtlasTest, AFullAtlasClearsItselfAndKeepsWorking) {
   FontAtlas small(64);
-  ASSERT_TRUE(small.load(kDefaultFontPath));
+  ASSERT_TRUE(small.load(kFont));
   std::vector<std::string> lines;
   RenderLogSink previous = setRenderLogSink([&](std::string_view l) { lines.emplace_back(l); });
   for (char32_t cp = U'A'; cp <= U'Z'; ++cp) small.glyph(cp, 40);
