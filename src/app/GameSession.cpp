@@ -15,6 +15,7 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ContentDamage.h"
 #include "platform/core/Engine.h"
 #include "platform/kit/PlayerVitals.h"
 #include "platform/render/GlRenderer.h"
@@ -234,6 +235,7 @@ bool GameSession::openEngine(int& exitCode) {
   for (const std::string& l : relay_->early) engine.log().write(l);
   relay_->early.clear();
 
+  damage_ = &engine.setService(std::make_shared<ContentDamage>());
   AdsSdkConfigLoad ads = loadAdsSdkConfig(engine.assetsDir() + "/config/ads.json");
   if (!ads.error.empty()) engine.log().write(ads.error);
   // Headless, nobody can press the house ad's close control: let the stand-in close it itself.
@@ -341,8 +343,8 @@ bool GameSession::loadFirstScene(int& exitCode) {
                 << replay_.contentHash << ", now " << now << "); it may play differently.\n";
   }
   std::string err;
-  if (!engine.loadSceneNow(scene, &err)) {
-    std::cerr << "qline: " << oneLine(err) << "\n";
+  if (!engine.loadSceneNow(scene, &err) || damage_->reported()) {
+    std::cerr << "qline: " << oneLine(damage_->reported() ? damage_->line() : err) << "\n";
     exitCode = 1;
     return false;
   }
@@ -370,7 +372,7 @@ bool GameSession::frame(double budgetMs, double& idleSeconds) {
     const auto start = Clock::now();
     const bool more = window_->frame(stop_, idleSeconds);
     times_.add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    return more;
+    return more && !damage_->reported();
   }
   const auto until = Clock::now() + std::chrono::duration<double, std::milli>(budgetMs);
   auto finished = [this] { return run_.update(*engine_); };
@@ -380,7 +382,7 @@ bool GameSession::frame(double budgetMs, double& idleSeconds) {
     nextProgress_ += 10.0;
   };
   do {
-    if (!quiet_->step(headlessOptions_, stop_, finished, progress)) return false;
+    if (!quiet_->step(headlessOptions_, stop_, finished, progress) || damage_->reported()) return false;
   } while (budgetMs < 0 || Clock::now() < until);
   return true;
 }
@@ -410,6 +412,12 @@ int GameSession::finish() {
                                    replay_.result.find(" outcome=interrupted ") != std::string::npos);
   const std::string result = run_.resultLine(engine, interrupted);
   std::cout << result << std::endl;
+  if (damage_->reported()) {
+    // Content the game cannot do without, found when a later scene loaded: as for a bad scene.
+    std::cerr << "qline: " << oneLine(damage_->line()) << "\n";
+    if (window_) Window::showMessage("Quarantine Line", damage_->line(), &window_->window());
+    code = code ? code : 1;
+  }
   if (!saved) {
     // The reward of this run, or whatever else changed, exists only in memory now.
     const std::string line =

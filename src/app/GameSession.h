@@ -20,6 +20,7 @@
 namespace ql {
 
 class Bot;
+class ContentDamage;
 class Engine;
 class HeadlessLoop;
 class SnapshotPrefsBackend;
@@ -73,6 +74,7 @@ class GameSession {
   std::unique_ptr<std::ofstream> logFile_;
   std::unique_ptr<Bot> bot_;
   SnapshotPrefsBackend* snapshot_ = nullptr;
+  ContentDamage* damage_ = nullptr;  // the engine's service
   std::uint64_t frame_ = 0;
   std::size_t nextReplayFrame_ = 0;
   std::vector<InputEvent> events_;

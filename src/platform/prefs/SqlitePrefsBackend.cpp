@@ -36,7 +36,6 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 50;  // Only a sqlite3 tool holding the file open makes us wait.
 constexpr const char* kFileName = "prefs.sqlite3";
-constexpr const char* kLockName = "prefs.lock";
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs("
     "key TEXT PRIMARY KEY, "
@@ -270,7 +269,7 @@ bool SqlitePrefsBackend::lock(const std::string& dir) {
   (void)dir;
   return true;
 #else
-  const std::string lockPath = (fs::path(dir) / kLockName).string();
+  const std::string lockPath = (fs::path(dir) / "prefs.lock").string();
   lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   // A folder that can only be read may still hold the lock file of a copy that could write.
   if (lockFd_ < 0) lockFd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
