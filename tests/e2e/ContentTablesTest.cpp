@@ -71,5 +71,35 @@ TEST(ContentTables, ATableThatCannotBeReadEndsTheRunInOneLine) {
   }
 }
 
+// A font cut short is refused in one line and the window draws without text; a headless run
+// reads no font at all, so it plays the same without one.
+TEST(ContentTables, AFontCutShortOrMissingIsNoCrash) {
+  const std::string assets = e2e::freshDir("e2e-content", "font-assets");
+  const std::string data = e2e::freshDir("e2e-content", "font-data");
+  fs::copy(fs::path(QL_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+  const fs::path font = fs::path(assets) / "fonts" / "DejaVuSans.ttf";
+  fs::resize_file(font, 5000);
+  auto run = [&](const std::string& args) {
+    e2e::Exit r;
+    const std::string cmd = "QL_ASSETS_DIR=" + assets + " " + std::string(QL_BINARY_DIR) + "/qline " + args +
+                            " --data-dir " + data + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  };
+  const e2e::Exit shot = run("--scene MM --screenshot " + data + "/shot.png");
+  EXPECT_EQ(shot.code, 0) << shot.out;
+  EXPECT_TRUE(has(shot, "DejaVuSans.ttf cannot be used")) << shot.out;
+  EXPECT_TRUE(fs::exists(data + "/shot.png"));
+  fs::remove(font);
+  const e2e::Exit quiet = run("--headless --level 5 --frames 60");
+  EXPECT_EQ(quiet.code, 0) << quiet.out;
+  EXPECT_FALSE(has(quiet, "font")) << quiet.out;
+}
+
 }  // namespace
 }  // namespace ql

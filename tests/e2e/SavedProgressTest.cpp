@@ -10,10 +10,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "ProgramRun.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/Bitmap.h"
 
 namespace ql {
 namespace {
@@ -89,6 +91,25 @@ TEST(SavedProgress, AStoreThatCannotBeUsedIsLeftAloneAndSaysWhy) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(file + ".bad-1"))) << "nothing was renamed aside";
     EXPECT_TRUE(fs::exists(fs::symlink_status(file)));
   }
+}
+
+// In a window the same news is a line across the top of the screen (amber on a dark strip).
+TEST(SavedProgress, AWindowShowsWhyProgressWillNotBeSaved) {
+  auto topStrip = [](const std::string& dir) {
+    const std::string shot = dir + "/shot.png";
+    const e2e::Exit r = shell("SDL_VIDEODRIVER=offscreen " + kQline + " --scene MM --screenshot " + shot +
+                              " --data-dir " + dir);
+    std::string error;
+    std::optional<Bitmap> img = Bitmap::load(shot, error);
+    EXPECT_TRUE(img) << error << r.out;
+    if (!img) return 0.0f;
+    const Bitmap::Mean m = img->mean(0, 0, img->width(), img->height() / 20);
+    return m.r - m.b;
+  };
+  const std::string good = e2e::freshDir("e2e-saves", "window-good");
+  const std::string bad = e2e::freshDir("e2e-saves", "window-bad");
+  fs::create_directory(bad + "/prefs.sqlite3");
+  EXPECT_GT(topStrip(bad), topStrip(good) + 3.0f);
 }
 
 TEST(SavedProgress, ALockedStoreFailsTheFinalSaveWithTheBackendsReason) {
