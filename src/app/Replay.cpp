@@ -82,6 +82,17 @@ std::string restAfter(const std::string& line, int n) {
 constexpr int kKinds = static_cast<int>(InputEvent::Kind::Quit) + 1;
 constexpr int kSpaces = static_cast<int>(CoordSpace::Normalized) + 1;
 
+// The 12 fields of an "e" record (w[1] to w[12]); false when one is out of range.
+bool parseEvent(const std::vector<std::string>& w, InputEvent& e) {
+  return parseEnum(w[1], kKinds, e.kind) && parseEnum(w[2], static_cast<int>(Key::Count), e.key) &&
+         parseEnum(w[3], static_cast<int>(MouseButton::Count), e.mouseButton) &&
+         parseEnum(w[4], static_cast<int>(PadAxis::Count), e.padAxis) &&
+         parseEnum(w[5], static_cast<int>(PadButton::Count), e.padButton) &&
+         parseEnum(w[6], kSpaces, e.space) && parseInt(w[7], e.fingerId) && parseFinite(w[8], e.position.x) &&
+         parseFinite(w[9], e.position.y) && parseFinite(w[10], e.delta.x) && parseFinite(w[11], e.delta.y) &&
+         parseFinite(w[12], e.value);
+}
+
 }  // namespace
 
 void Replay::add(std::uint64_t frame, const InputEvent& e) {
@@ -211,14 +222,7 @@ bool Replay::load(const std::string& path, Replay& out, std::string& error) {
       if (r.frames.empty()) return bad("an event before the first frame");
       if (w.size() != 13) return bad("an event has 12 fields");
       InputEvent e;
-      if (!parseEnum(w[1], kKinds, e.kind) || !parseEnum(w[2], static_cast<int>(Key::Count), e.key) ||
-          !parseEnum(w[3], static_cast<int>(MouseButton::Count), e.mouseButton) ||
-          !parseEnum(w[4], static_cast<int>(PadAxis::Count), e.padAxis) ||
-          !parseEnum(w[5], static_cast<int>(PadButton::Count), e.padButton) ||
-          !parseEnum(w[6], kSpaces, e.space) || !parseInt(w[7], e.fingerId) ||
-          !parseFinite(w[8], e.position.x) || !parseFinite(w[9], e.position.y) ||
-          !parseFinite(w[10], e.delta.x) || !parseFinite(w[11], e.delta.y) || !parseFinite(w[12], e.value))
-        return bad("an event field is out of range");
+      if (!parseEvent(w, e)) return bad("an event field is out of range");
       r.frames.back().events.push_back(e);
     } else if (tag == "result") {
       r.result = restAfter(line, 1);
