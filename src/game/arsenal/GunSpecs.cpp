@@ -62,7 +62,8 @@ void GunSpecs::Awake() {
   std::string err;
   table_ = GunTable::fromFile(assetFile(engine().assetsDir(), balanceTable), &err);
   // Without its gun table a level could hand out a weapon that does not kill: the run ends there.
-  if (!table_.loaded()) reportContentDamage(engine(), "GunSpecs: " + err);
+  if (!table_.loaded())
+    reportContentDamage(engine(), "GunSpecs: " + err + "; the weapons keep their scene settings");
   if (gun_materials.empty() && table_.loaded())
     for (int i = 0; i < GunTable::kEntries; ++i) gun_materials.push_back(table_.entry(i)->material);
 

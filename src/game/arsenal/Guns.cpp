@@ -61,7 +61,7 @@ void Guns::Awake() {
   std::string err;
   table_ = GunTable::fromFile(assetFile(engine().assetsDir(), balanceTable), &err);
   if (!table_.loaded()) {
-    reportContentDamage(engine(), "Guns: " + err);
+    reportContentDamage(engine(), "Guns: " + err + "; the entries keep their scene values");
     return;
   }
   if (_myGuns.size() != static_cast<size_t>(GunTable::kEntries))
