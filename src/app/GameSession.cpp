@@ -205,9 +205,9 @@ bool GameSession::openEngine(int& exitCode) {
     exitCode = 1;
     return false;
   }
-  if (opening.access != PrefsAccess::ReadWrite || !opening.message.empty()) {
-    notice_ = opening.message.rfind("prefs: ", 0) == 0 ? opening.message.substr(7) : opening.message;
-  }
+  // What the player should know about their progress, shown across a window's top as well.
+  const std::string& news = !opening.message.empty() ? opening.message : dataNote;
+  notice_ = news.rfind("prefs: ", 0) == 0 ? news.substr(7) : news;
   snapshot_ = backend.get();
   cfg.prefsBackend = std::move(backend);
   engine_ = std::make_unique<Engine>(std::move(cfg));
