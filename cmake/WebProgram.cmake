@@ -1,7 +1,6 @@
-# The page: qline.js, qline.wasm and qline.data (the assets and the font, packed) beside the page's
+# The page: qline.js, qline.wasm and qline.data (the assets, font included, packed) beside the page's
 # own files from web/, all in the build folder, ready for any static host.
 set(QL_WEB_SOURCE "${PROJECT_SOURCE_DIR}/web")
-set(QL_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 set_target_properties(qline PROPERTIES SUFFIX ".js")
 target_link_options(qline PRIVATE
   -sENVIRONMENT=web
@@ -12,8 +11,7 @@ target_link_options(qline PRIVATE
   -lidbfs.js
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_ql_page_hidden,_ql_page_shown,_ql_probe"
   "SHELL:--pre-js ${QL_WEB_SOURCE}/pre.js"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${QL_FONT}@${QL_FONT}")
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
 # The packed assets are inputs of the link: a changed scene repacks.
 file(GLOB_RECURSE QL_WEB_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET qline APPEND PROPERTY LINK_DEPENDS ${QL_WEB_SOURCE}/pre.js ${QL_WEB_ASSET_FILES})

@@ -9,12 +9,45 @@
 namespace ql {
 
 namespace {
+// The longest limits a run may have: a day of game time, and as many steps at 60 a second.
+constexpr double kMaxSeconds = 86400.0;
+constexpr long kMaxFrames = 86400L * 60;
+
+enum class Read { Ok, Bad, TooLarge };
+
 template <class T>
-bool number(const std::string& s, T& out) {
+Read readNumber(const std::string& s, T& out) {
   const char* b = s.data();
   const char* e = s.data() + s.size();
   auto r = fromChars(b, e, out);
-  return r.ec == std::errc() && r.ptr == e;
+  if (r.ptr != e || s.empty()) return Read::Bad;
+  // Out of range below zero, or a fraction too small to hold, is simply not a valid value.
+  if (r.ec == std::errc::result_out_of_range)
+    return s[0] == '-' || s.find("e-") != std::string::npos || s.find("E-") != std::string::npos
+               ? Read::Bad
+               : Read::TooLarge;
+  return r.ec == std::errc() ? Read::Ok : Read::Bad;
+}
+
+template <class T>
+bool number(const std::string& s, T& out) {
+  return readNumber(s, out) == Read::Ok;
+}
+
+// Reads a positive limit up to `most`; an error names the option and says what is wrong.
+template <class T>
+bool limit(const std::string& option, const std::string& s, T most, const char* what, T& out,
+           std::string& error) {
+  const Read r = readNumber(s, out);
+  if (r == Read::TooLarge || (r == Read::Ok && out > most)) {
+    error = option + " is too large (at most " + std::to_string(static_cast<long>(most)) + ")";
+    return false;
+  }
+  if (r != Read::Ok || !(out > 0)) {
+    error = option + " takes " + what;
+    return false;
+  }
+  return true;
 }
 // "0,1,5": whole numbers in lo..hi, at least one, each once.
 bool numberList(const std::string& s, int lo, int hi, std::vector<int>& out) {
@@ -67,6 +100,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (!value(c.scene)) break;
     } else if (a == "--data-dir") {
       if (!value(c.dataDir)) break;
+      // An empty folder name would quietly mean the player's own progress.
+      if (c.dataDir.empty()) {
+        c.error = "--data-dir needs a folder name";
+        break;
+      }
     } else if (a == "--screenshot") {
       if (!value(c.screenshot)) break;
     } else if (a == "--log") {
@@ -107,26 +145,21 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       uint64_t n = 0;
       if (!value(v)) break;
-      if (!number(v, n)) {
-        c.error = "--seed takes a whole number";
+      const Read r = readNumber(v, n);
+      if (r != Read::Ok) {
+        c.error = r == Read::TooLarge ? "--seed is too large" : "--seed takes a whole number";
         break;
       }
       c.seed = n;
     } else if (a == "--seconds") {
       double d = 0;
       if (!value(v)) break;
-      if (!number(v, d) || !std::isfinite(d) || d <= 0) {
-        c.error = "--seconds takes a positive number";
-        break;
-      }
+      if (!limit(a, v, kMaxSeconds, "a positive number", d, c.error)) break;
       c.seconds = d;
     } else if (a == "--frames") {
       long n = 0;
       if (!value(v)) break;
-      if (!number(v, n) || n <= 0) {
-        c.error = "--frames takes a positive whole number";
-        break;
-      }
+      if (!limit(a, v, kMaxFrames, "a positive whole number", n, c.error)) break;
       c.frames = n;
     } else {
       c.error = "unknown option " + a;
@@ -146,8 +179,8 @@ std::string CommandLine::usage() {
          "  --level N         play level N (0 to 29) on its map\n"
          "  --bot [human]     let the built-in bot play (human: as a new player would)\n"
          "  --seed S          seed of the game's random source (default 1)\n"
-         "  --seconds T       stop after T seconds of game time\n"
-         "  --frames N        stop after N frames\n"
+         "  --seconds T       stop after T seconds of game time (at most 86400)\n"
+         "  --frames N        stop after N frames; with --seconds, whichever comes first\n"
          "  --data-dir DIR    where saved progress lives (default $XDG_DATA_HOME/quarantine-line)\n"
          "  --screenshot F    save the last frame as a PNG\n"
          "  --log FILE        also write every log line to FILE\n"

@@ -14,6 +14,7 @@
 
 #include "app/BalanceReport.h"
 #include "app/GameSession.h"
+#include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 #include "platform/web/BrowserPage.h"
 
@@ -35,24 +36,41 @@ void installSignalHandlers() {
 
 }  // namespace
 
-std::string GameApp::defaultDataDir() {
+std::string GameApp::defaultDataDir(std::string* note) {
   if (browser::inBrowser()) return browser::dataDir();
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/quarantine-line";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/quarantine-line";
-  return "quarantine-line-data";
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::absolute("quarantine-line-data", ec);
+  const std::string dir = ec ? std::string("quarantine-line-data") : here.string();
+  if (note)
+    *note = "prefs: neither XDG_DATA_HOME nor HOME is set; saving progress in " + dir +
+            " (--data-dir DIR chooses the folder)";
+  return dir;
 }
 
-std::string GameApp::assetsDir() {
-  if (const char* a = std::getenv("QL_ASSETS_DIR"); a && *a) return a;
+std::string GameApp::assetsDir(std::string* error) {
+  const char* given = std::getenv("QL_ASSETS_DIR");
+  if (given && *given) return given;
   if (browser::inBrowser()) return "/assets";  // packed with the page
-  return std::string(QL_SOURCE_DIR) + "/assets";
+  std::string looked;
+  const std::string found = findAssetsDir({}, programFile(), looked);
+  if (found.empty() && error)
+    *error = "cannot find the game's assets (looked in " + looked +
+             "); set QL_ASSETS_DIR to the folder that holds scenes/";
+  return found;
 }
 
 // Always headless and on fresh in-memory stores: the player's progress is never read or written.
 int GameApp::balanceReport(const CommandLine& opt) {
   BalanceOptions bo;
   bo.outDir = opt.balanceReport;
-  bo.assetsDir = assetsDir();
+  std::string why;
+  bo.assetsDir = assetsDir(&why);
+  if (bo.assetsDir.empty()) {
+    std::cerr << "qline: " << why << "\n";
+    return 1;
+  }
   bo.clipCache = (opt.dataDir.empty() ? defaultDataDir() : opt.dataDir) + "/clips";
   bo.levels = opt.balanceLevels;
   bo.seeds = opt.seeds;

@@ -16,9 +16,13 @@ class GameApp {
   // Returns the process exit code.
   int run(const CommandLine& options);
 
-  // $XDG_DATA_HOME/quarantine-line, else ~/.local/share/quarantine-line, else ./quarantine-line-data.
-  static std::string defaultDataDir();
-  static std::string assetsDir();
+  // $XDG_DATA_HOME/quarantine-line, else ~/.local/share/quarantine-line, else
+  // ./quarantine-line-data (made absolute); in that last case `note`, when given, gets one line
+  // saying where progress goes and why.
+  static std::string defaultDataDir(std::string* note = nullptr);
+  // $QL_ASSETS_DIR, else the assets beside the program (see findAssetsDir); empty, with one line
+  // for the player in `error`, when there are none.
+  static std::string assetsDir(std::string* error = nullptr);
 
  private:
   // --balance-report: plays the levels, writes the report; the exit code.

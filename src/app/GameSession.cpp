@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Bot.h"
@@ -14,6 +15,7 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ContentDamage.h"
 #include "platform/core/Engine.h"
 #include "platform/kit/PlayerVitals.h"
 #include "platform/render/GlRenderer.h"
@@ -36,7 +38,29 @@ bool displayAvailable() {
 #endif
 }
 
+// Whether `path` can be written, found before playing rather than after; a file made only to
+// find out goes again.
+bool canWrite(const std::string& path) {
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+  const bool ok = static_cast<bool>(std::ofstream(path, std::ios::app));
+  if (ok && !existed) std::filesystem::remove(path, ec);
+  return ok;
+}
+
 }  // namespace
+
+// The backend's lines for the whole run: kept until the engine's log stands, then passed on.
+struct GameSession::LogRelay {
+  Log* log = nullptr;
+  std::vector<std::string> early;
+  void write(std::string_view line) {
+    if (log)
+      log->write(line);
+    else
+      early.emplace_back(line);
+  }
+};
 
 std::string oneLine(std::string s) {
   for (char& c : s)
@@ -96,8 +120,19 @@ bool GameSession::open(const CommandLine& given, int& exitCode) {
       opt_.frames = replay_.frameLimit;
     else
       opt_.frames.reset();
+    // A run that was stopped from outside ends where it ended.
+    if (replay_.endedFrame > 0 && (!opt_.frames || replay_.endedFrame < *opt_.frames))
+      opt_.frames = replay_.endedFrame;
     viewW_ = replay_.width;
     viewH_ = replay_.height;
+  }
+  for (const auto& [path, what] :
+       {std::pair{opt_.record, "replay file"}, std::pair{opt_.screenshot, "screenshot"}}) {
+    if (!path.empty() && !canWrite(path)) {
+      std::cerr << "qline: cannot write the " << what << " " << path << "\n";
+      exitCode = 2;
+      return false;
+    }
   }
   if (!openWindow(exitCode) || !openEngine(exitCode)) return false;
   hookInput();
@@ -140,17 +175,39 @@ bool GameSession::openWindow(int& exitCode) {
 
 bool GameSession::openEngine(int& exitCode) {
   const bool headless = pending_ == nullptr;
-  // Lines the store logs while it opens, before the engine (and its log) exists.
-  std::vector<std::string> early;
-  const std::string dataDir = opt_.dataDir.empty() ? GameApp::defaultDataDir() : opt_.dataDir;
+  std::string dataNote;
+  const std::string dataDir = opt_.dataDir.empty() ? GameApp::defaultDataDir(&dataNote) : opt_.dataDir;
   EngineConfig cfg;
-  cfg.assetsDir = GameApp::assetsDir();
+  std::string noAssets;
+  cfg.assetsDir = GameApp::assetsDir(&noAssets);
+  if (cfg.assetsDir.empty()) {
+    std::cerr << "qline: " << noAssets << "\n";
+    exitCode = 1;
+    return false;
+  }
   cfg.seed = opt_.seed;
   // A replay plays on a copy of the progress it was recorded from and leaves the player's alone.
-  std::unique_ptr<SnapshotPrefsBackend> backend =
-      replaying_ ? std::make_unique<SnapshotPrefsBackend>(replay_.store)
-                 : std::make_unique<SnapshotPrefsBackend>(makeSqlitePrefsBackend(
-                       dataDir, [&early](std::string_view l) { early.emplace_back(l); }));
+  relay_ = std::make_shared<LogRelay>();
+  if (!dataNote.empty()) relay_->write(dataNote);
+  PrefsOpening opening;
+  std::unique_ptr<SnapshotPrefsBackend> backend;
+  if (replaying_) {
+    backend = std::make_unique<SnapshotPrefsBackend>(replay_.store);
+  } else {
+    std::shared_ptr<LogRelay> relay = relay_;
+    backend = std::make_unique<SnapshotPrefsBackend>(makeSqlitePrefsBackend(
+        dataDir, [relay](std::string_view l) { relay->write(l); }, &opening));
+  }
+  if (opening.access == PrefsAccess::InUse) {
+    // Two copies on one folder would each write back what they read at the start.
+    std::cerr << "qline: " << oneLine(opening.message) << "\n";
+    if (pending_) Window::showMessage("Quarantine Line", opening.message, pending_->window.get());
+    exitCode = 1;
+    return false;
+  }
+  // What the player should know about their progress, shown across a window's top as well.
+  const std::string& news = !opening.message.empty() ? opening.message : dataNote;
+  notice_ = news.rfind("prefs: ", 0) == 0 ? news.substr(7) : news;
   snapshot_ = backend.get();
   cfg.prefsBackend = std::move(backend);
   engine_ = std::make_unique<Engine>(std::move(cfg));
@@ -174,8 +231,11 @@ bool GameSession::openEngine(int& exitCode) {
     if (toStderr) std::cerr << s << "\n";
     if (lf) *lf << s << "\n" << std::flush;
   });
-  for (auto& l : early) engine.log().write(l);
+  relay_->log = &engine.log();
+  for (const std::string& l : relay_->early) engine.log().write(l);
+  relay_->early.clear();
 
+  damage_ = &engine.setService(std::make_shared<ContentDamage>());
   AdsSdkConfigLoad ads = loadAdsSdkConfig(engine.assetsDir() + "/config/ads.json");
   if (!ads.error.empty()) engine.log().write(ads.error);
   // Headless, nobody can press the house ad's close control: let the stand-in close it itself.
@@ -248,6 +308,7 @@ void GameSession::hookInput() {
     });
     window_ = std::make_unique<WindowLoop>(engine, std::move(pending_->window), std::move(pending_->gl));
     window_->setRecorder(recorder);
+    if (!notice_.empty()) window_->showNotice(notice_);
     pending_.reset();
   } else {
     engine.app().setURLOpener(
@@ -283,8 +344,8 @@ bool GameSession::loadFirstScene(int& exitCode) {
                 << replay_.contentHash << ", now " << now << "); it may play differently.\n";
   }
   std::string err;
-  if (!engine.loadSceneNow(scene, &err)) {
-    std::cerr << "qline: " << oneLine(err) << "\n";
+  if (!engine.loadSceneNow(scene, &err) || damage_->reported()) {
+    std::cerr << "qline: " << oneLine(damage_->reported() ? damage_->line() : err) << "\n";
     exitCode = 1;
     return false;
   }
@@ -312,7 +373,7 @@ bool GameSession::frame(double budgetMs, double& idleSeconds) {
     const auto start = Clock::now();
     const bool more = window_->frame(stop_, idleSeconds);
     times_.add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    return more;
+    return more && !damage_->reported();
   }
   const auto until = Clock::now() + std::chrono::duration<double, std::milli>(budgetMs);
   auto finished = [this] { return run_.update(*engine_); };
@@ -322,7 +383,7 @@ bool GameSession::frame(double budgetMs, double& idleSeconds) {
     nextProgress_ += 10.0;
   };
   do {
-    if (!quiet_->step(headlessOptions_, stop_, finished, progress)) return false;
+    if (!quiet_->step(headlessOptions_, stop_, finished, progress) || damage_->reported()) return false;
   } while (budgetMs < 0 || Clock::now() < until);
   return true;
 }
@@ -345,11 +406,31 @@ std::uint64_t GameSession::storeCommits() const { return snapshot_ ? snapshot_->
 int GameSession::finish() {
   int code = window_ ? window_->end() : 0;
   Engine& engine = *engine_;
-  engine.commitPrefs();
-  const std::string result = run_.resultLine(engine);
+  const bool saved = engine.prefs().commit();
+  const long stepped = static_cast<long>(engine.time().frameCount);
+  const bool interrupted =
+      (stop_ && stop_->load()) || (replaying_ && replay_.endedFrame > 0 && stepped >= replay_.endedFrame &&
+                                   replay_.result.find(" outcome=interrupted ") != std::string::npos);
+  const std::string result = run_.resultLine(engine, interrupted);
   std::cout << result << std::endl;
+  if (damage_->reported()) {
+    // Content the game cannot do without, found when a later scene loaded: as for a bad scene.
+    std::cerr << "qline: " << oneLine(damage_->line()) << "\n";
+    if (window_) Window::showMessage("Quarantine Line", damage_->line(), &window_->window());
+    code = code ? code : 1;
+  }
+  if (!saved) {
+    // The reward of this run, or whatever else changed, exists only in memory now.
+    const std::string line =
+        "progress of this session could not be saved: " + oneLine(engine.prefs().failure());
+    engine.log().write(line);
+    std::cerr << "qline: " << line << "\n";
+    if (window_) Window::showMessage("Quarantine Line", line, &window_->window());
+    code = code ? code : 1;
+  }
   if (recording_) {
     record_.result = result;
+    record_.endedFrame = stepped;
     std::string err;
     if (!record_.save(opt_.record, err)) {
       std::cerr << "qline: " << oneLine(err) << "\n";

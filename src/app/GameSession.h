@@ -20,6 +20,7 @@
 namespace ql {
 
 class Bot;
+class ContentDamage;
 class Engine;
 class HeadlessLoop;
 class SnapshotPrefsBackend;
@@ -73,6 +74,7 @@ class GameSession {
   std::unique_ptr<std::ofstream> logFile_;
   std::unique_ptr<Bot> bot_;
   SnapshotPrefsBackend* snapshot_ = nullptr;
+  ContentDamage* damage_ = nullptr;  // the engine's service
   std::uint64_t frame_ = 0;
   std::size_t nextReplayFrame_ = 0;
   std::vector<InputEvent> events_;
@@ -83,6 +85,11 @@ class GameSession {
   FrameTimes times_;
   int viewW_ = 1280, viewH_ = 720;
   bool windowWanted_ = false;
+  // The store's log lines, for the whole run.
+  struct LogRelay;
+  std::shared_ptr<LogRelay> relay_;
+  // What the player should know about their saved progress (shown across the window).
+  std::string notice_;
   // Made before the engine, handed to the window loop once the engine stands.
   struct PendingWindow;
   std::unique_ptr<PendingWindow> pending_;

@@ -113,8 +113,9 @@ bool HeadlessLoop::step(const HeadlessOptions& o, const std::atomic<bool>* stop,
                         const std::function<bool()>& finished, const std::function<void()>& afterStep) {
   if ((stop && stop->load()) || engine_.app().quitRequested()) return false;
   const long frame = static_cast<long>(engine_.time().frameCount);
+  // Either limit ends the run, whichever comes first.
   if (o.frames >= 0 && frame >= o.frames) return false;
-  if (o.frames < 0 && engine_.time().time + 1e-9 >= o.seconds) return false;
+  if (engine_.time().time + 1e-9 >= o.seconds) return false;
   engine_.step();
   if (frame % std::max(1, o.drawEvery) == 0) scene_->draw(engine_);
   if (afterStep) afterStep();

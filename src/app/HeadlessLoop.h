@@ -22,7 +22,7 @@ class SceneRenderer;
 
 struct HeadlessOptions {
   double seconds = 600;  // game seconds; the run ends there
-  long frames = -1;      // when >= 0, the run ends after this many frames instead
+  long frames = -1;      // when >= 0, the run also ends after this many frames
   int drawEvery = 60;    // frames between two draws over the null renderer (a second of steps)
 };
 

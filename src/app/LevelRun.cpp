@@ -75,7 +75,7 @@ std::string LevelRun::progressLine(Engine& engine) const {
   return s;
 }
 
-std::string LevelRun::resultLine(Engine& engine) const {
+std::string LevelRun::resultLine(Engine& engine, bool interrupted) const {
   int kills = kills_, headshots = headshots_;
   long long reward = reward_;
   double seconds = seconds_;
@@ -86,7 +86,8 @@ std::string LevelRun::resultLine(Engine& engine) const {
     reward = 0;  // nothing is paid before an outcome
     seconds = engine.time().time;
   }
-  return "RESULT level=" + std::to_string(level_) + " outcome=" + outcomeName(outcome_) +
+  const char* outcome = outcome_ == Outcome::None && interrupted ? "interrupted" : outcomeName(outcome_);
+  return "RESULT level=" + std::to_string(level_) + " outcome=" + outcome +
          " kills=" + std::to_string(kills) + " headshots=" + std::to_string(headshots) +
          " reward=" + std::to_string(reward) + " game_seconds=" + fmt2(seconds);
 }

@@ -30,7 +30,8 @@ class LevelRun {
   double seconds() const { return seconds_; }
 
   std::string progressLine(Engine& engine) const;
-  std::string resultLine(Engine& engine) const;
+  // `interrupted`: the run was stopped from outside (a signal) before its outcome.
+  std::string resultLine(Engine& engine, bool interrupted = false) const;
 
  private:
   int level_ = 0;

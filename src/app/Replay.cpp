@@ -31,6 +31,9 @@ bool parseFloat(const std::string& s, float& out) {
   return errno == 0 && end == s.c_str() + s.size();
 }
 
+// An event's number: finite, or one NaN would poison the view for the rest of the run.
+bool parseFinite(const std::string& s, float& out) { return parseFloat(s, out) && std::isfinite(out); }
+
 template <class T>
 bool parseInt(const std::string& s, T& out) {
   if (s.empty()) return false;
@@ -104,9 +107,9 @@ std::string readEvent(const std::vector<std::string>& w, Replay& r) {
       !parseEnum(w[3], static_cast<int>(MouseButton::Count), e.mouseButton) ||
       !parseEnum(w[4], static_cast<int>(PadAxis::Count), e.padAxis) ||
       !parseEnum(w[5], static_cast<int>(PadButton::Count), e.padButton) ||
-      !parseEnum(w[6], kSpaces, e.space) || !parseInt(w[7], e.fingerId) || !parseFloat(w[8], e.position.x) ||
-      !parseFloat(w[9], e.position.y) || !parseFloat(w[10], e.delta.x) || !parseFloat(w[11], e.delta.y) ||
-      !parseFloat(w[12], e.value))
+      !parseEnum(w[6], kSpaces, e.space) || !parseInt(w[7], e.fingerId) || !parseFinite(w[8], e.position.x) ||
+      !parseFinite(w[9], e.position.y) || !parseFinite(w[10], e.delta.x) || !parseFinite(w[11], e.delta.y) ||
+      !parseFinite(w[12], e.value))
     return "an event field is out of range";
   r.frames.back().events.push_back(e);
   return {};
@@ -135,11 +138,12 @@ std::string readRecord(const std::string& line, const std::vector<std::string>& 
     char* end = nullptr;
     r.secondsLimit = w.size() == 2 ? std::strtod(w[1].c_str(), &end) : -1;
     if (w.size() != 2 || errno != 0 || end != w[1].c_str() + w[1].size() || !(r.secondsLimit > 0) ||
-        !std::isfinite(r.secondsLimit))
-      return "seconds takes a positive number";
-  } else if (tag == "frames") {
-    if (w.size() != 2 || !parseInt(w[1], r.frameLimit) || r.frameLimit <= 0)
-      return "frames takes a positive whole number";
+        r.secondsLimit > kMaxSeconds)
+      return "seconds takes a positive number up to " + std::to_string(static_cast<long>(kMaxSeconds));
+  } else if (tag == "frames" || tag == "ended") {
+    long& v = tag == "frames" ? r.frameLimit : r.endedFrame;
+    if (w.size() != 2 || !parseInt(w[1], v) || v <= 0 || v > kMaxFrames)
+      return tag + " takes a positive whole number up to " + std::to_string(kMaxFrames);
   } else if (tag == "content") {
     if (w.size() != 2) return "content takes one hash";
     r.contentHash = w[1];
@@ -184,6 +188,7 @@ bool Replay::save(const std::string& path, std::string& error) const {
     out << "seconds " << buf << "\n";
   }
   if (frameLimit > 0) out << "frames " << frameLimit << "\n";
+  if (endedFrame > 0) out << "ended " << endedFrame << "\n";
   for (const PrefRow& r : store) {
     if (r.value.type == PrefType::Int)
       out << "pref i " << r.value.i << " " << r.key << "\n";

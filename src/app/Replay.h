@@ -9,6 +9,7 @@
 //   qline-replay 1
 //   seed 3 | level 5 | scene Train Map | god 0 | window 1280 720 | content <16 hex digits>
 //   seconds <hex float> | frames <n>   (the run's limits, when it had them)
+//   ended <n>   (the steps the run took before it ended; a replay stops there)
 //   pref i <value> <key>   /   pref f <value> <key>
 //   frame <n>
 //   e <kind> <key> <mouse button> <pad axis> <pad button> <space> <finger> <x> <y> <dx> <dy> <value>
@@ -31,6 +32,9 @@ struct ReplayFrame {
 class Replay {
  public:
   static constexpr int kVersion = 1;
+  // The longest limits a run may have: a day of game time, and as many steps at 60 a second.
+  static constexpr double kMaxSeconds = 86400.0;
+  static constexpr long kMaxFrames = 86400L * 60;
 
   std::uint64_t seed = 1;
   int level = -1;  // -1: the run started in `scene` instead of a level
@@ -39,6 +43,7 @@ class Replay {
   int width = 1280, height = 720;
   double secondsLimit = -1;  // the run's game-time limit; -1: the default
   long frameLimit = -1;      // the run's frame limit; -1: none
+  long endedFrame = -1;      // the steps the run took; -1: not recorded (older files)
   std::string contentHash;
   std::vector<PrefRow> store;
   std::vector<ReplayFrame> frames;  // in frame order, only frames that had events

@@ -5,6 +5,7 @@
 // own store).
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/prefs/PrefsStore.h"
@@ -18,6 +19,7 @@ class SnapshotPrefsBackend : public PrefsBackend {
 
   std::vector<PrefRow> loadAll() override;
   bool commit(bool clearFirst, const std::vector<PrefRow>& rows) override;
+  std::string failure() const override { return inner_ ? inner_->failure() : std::string(); }
 
   // The rows of the first loadAll(), in key order.
   const std::vector<PrefRow>& start() const { return start_; }

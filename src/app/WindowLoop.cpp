@@ -322,7 +322,20 @@ void WindowLoop::drawFrame() {
   if (sdk)
     ads_->draw(sdk->screen(), renderer_->width(), renderer_->height(), f.overlay,
                sdk->config().rewardedVideoMs);
+  if (!notice_.empty() && Clock::now() < noticeUntil_) {
+    const float w = static_cast<float>(renderer_->width());
+    const float h = std::max(28.0f, static_cast<float>(renderer_->height()) * 0.055f);
+    f.overlay.push_back(OverlayItem::filled({0, 0, w, h}, {0.08f, 0.08f, 0.10f, 0.88f}));
+    f.overlay.push_back(OverlayItem::label({h * 0.3f, 0, w - h * 0.6f, h}, notice_, h * 0.5f,
+                                           {1.0f, 0.86f, 0.55f, 1}, OverlayAlign::Centre));
+  }
   renderer_->render(f);
+}
+
+void WindowLoop::showNotice(std::string line, double seconds) {
+  notice_ = std::move(line);
+  noticeUntil_ =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 void WindowLoop::begin(const WindowLoopOptions& options) {

@@ -69,6 +69,10 @@ class WindowLoop {
   bool wantsMouseCaptured() const;
   SceneRenderer& scene() { return *scene_; }
   Window& window() { return *window_; }
+  // One line for the player across the top of the window for `seconds` of real time (saved
+  // progress that cannot be written, say); a newer notice replaces the one shown.
+  void showNotice(std::string line, double seconds = 12.0);
+  const std::string& notice() const { return notice_; }
 
   // What Esc and losing focus do in a level: pause it, as its pause button does (Esc, with the
   // button's advert) or without the advert (focus lost: going away earns no advert).
@@ -113,6 +117,8 @@ class WindowLoop {
   bool pointerLockSeen_ = false;  // the browser held the pointer for us last frame
   int code_ = 0;
   Clock::time_point last_;
+  std::string notice_;
+  Clock::time_point noticeUntil_;
 };
 
 }  // namespace ql

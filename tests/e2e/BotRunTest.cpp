@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -87,6 +88,25 @@ TEST(BotRun, ARecordedRunReplaysToTheSameResultAndATamperedOneDoesNot) {
   EXPECT_NE(other.out.find("REPLAY different"), std::string::npos) << other.out;
 }
 
+// A run stopped by a signal is recorded up to where it stopped, and its replay stops there too.
+TEST(BotRun, ARecordingOfAnInterruptedRunReplaysTheSame) {
+  const std::string dir = freshDir("interrupted");
+  const std::string file = dir + "/run.replay";
+  const std::string cmd =
+      std::string("sh -c '") + QL_BINARY_DIR "/qline --headless --level 0 --bot --seed 4 --god " +
+      "--seconds 86400 --record " + file + " --data-dir " + dir + " >" + dir +
+      "/rec.out 2>&1 & p=$!; n=0; while ! grep -q progress: " + dir +
+      "/rec.out && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done; kill -INT $p; wait $p'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(dir + "/rec.out");
+  const std::string rec((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_NE(rec.find("outcome=interrupted"), std::string::npos) << rec;
+  Exit play = qline("--replay " + file);
+  EXPECT_EQ(play.code, 0) << play.out;
+  EXPECT_EQ(resultLine(play.out), resultLine(rec));
+  EXPECT_NE(play.out.find("REPLAY same"), std::string::npos) << play.out;
+}
+
 TEST(BotRun, ABadReplayFileIsRefusedWithoutPlaying) {
   const std::string dir = freshDir("bad");
   struct Case {
@@ -99,13 +119,19 @@ TEST(BotRun, ABadReplayFileIsRefusedWithoutPlaying) {
       {"cut short", "qline-replay 1\nseed 1\nscene MM\nframe 3\n"},
       {"event out of range", "qline-replay 1\nscene MM\nframe 1\ne 99 0 0 0 0 0 0 0 0 0 0 0\nend\n"},
       {"frames out of order", "qline-replay 1\nscene MM\nframe 5\nframe 2\nend\n"},
+      {"a mouse delta that is not a number",
+       "qline-replay 1\nscene MM\nframe 1\ne 0 0 0 0 0 0 0 0x0p+0 0x0p+0 nan 0x0p+0 0x0p+0\nend\n"},
+      {"an infinite position", "qline-replay 1\nscene MM\nframe 1\ne 0 0 0 0 0 0 0 inf 0x0p+0 0 0 0\nend\n"},
+      {"a time limit without end", "qline-replay 1\nscene MM\nseconds 1e308\nend\n"},
+      {"a frame limit past a day", "qline-replay 1\nscene MM\nframes 999999999\nend\n"},
   };
   for (const Case& c : cases) {
     const std::string f = dir + "/case.replay";
     std::ofstream(f) << c.text;
-    Exit r = qline("--replay " + f);
-    EXPECT_EQ(r.code, 2) << c.name;
+    Exit r = e2e::qline("--replay " + f, true);
+    EXPECT_EQ(r.code, 2) << c.name << ": " << r.out;
     EXPECT_EQ(resultLine(r.out), "") << c.name;
+    EXPECT_NE(r.out.find("qline: bad replay file"), std::string::npos) << c.name << ": " << r.out;
   }
   EXPECT_EQ(qline("--replay " + dir + "/missing.replay").code, 2);
 }

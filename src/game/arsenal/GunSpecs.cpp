@@ -5,6 +5,7 @@
 #include "game/arsenal/LoadoutShotHooks.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/core/AssetPath.h"
+#include "platform/core/ContentDamage.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/kit/ShotHooks.h"
@@ -60,7 +61,9 @@ void GunSpecs::Awake() {
 
   std::string err;
   table_ = GunTable::fromFile(assetFile(engine().assetsDir(), balanceTable), &err);
-  if (!table_.loaded()) logLine("GunSpecs: " + err + "; the weapons keep their scene settings");
+  // Without its gun table a level could hand out a weapon that does not kill: the run ends there.
+  if (!table_.loaded())
+    reportContentDamage(engine(), "GunSpecs: " + err + "; the weapons keep their scene settings");
   if (gun_materials.empty() && table_.loaded())
     for (int i = 0; i < GunTable::kEntries; ++i) gun_materials.push_back(table_.entry(i)->material);
 
@@ -111,13 +114,13 @@ void GunSpecs::giveLoadout(WeaponSet& set) {
             " slots, the loadout needs " + std::to_string(kSlotsNeeded));
   loadGrenades(set);
 
-  const int c = prefs().getInt(keys::currActiveGun, 0);
-  const int k = GunTable::baseGunOf(c);
-  if (k < 0) {
-    logLine("GunSpecs: stored currActiveGun " + std::to_string(c) +
-            " is no arsenal entry; the scene's weapons stay");
-    return;
+  int c = prefs().getInt(keys::currActiveGun, 0);
+  if (GunTable::baseGunOf(c) < 0) {
+    // A damaged store: the first entry, as the arsenal screen shows it, so the level can be won.
+    logLine("GunSpecs: stored currActiveGun " + std::to_string(c) + " is no arsenal entry; using entry 0");
+    c = 0;
   }
+  const int k = GunTable::baseGunOf(c);
   const BaseGun* gun = table_.baseGun(k);
   if (!gun) return;  // no table: reported when it failed to load
 

@@ -13,6 +13,7 @@
 #include "game/progress/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AssetPath.h"
+#include "platform/core/ContentDamage.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/l10n/LocalizedText.h"
@@ -69,7 +70,7 @@ void Guns::Awake() {
   std::string err;
   table_ = GunTable::fromFile(assetFile(engine().assetsDir(), balanceTable), &err);
   if (!table_.loaded()) {
-    logLine("Guns: " + err + "; the entries keep their scene values");
+    reportContentDamage(engine(), "Guns: " + err + "; the entries keep their scene values");
     return;
   }
   if (_myGuns.size() != static_cast<size_t>(GunTable::kEntries))

@@ -7,6 +7,7 @@
 #include "game/progress/PrefKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/AssetPath.h"
+#include "platform/core/ContentDamage.h"
 #include "platform/core/Engine.h"
 
 namespace ql {
@@ -19,7 +20,8 @@ constexpr double kNoEnd = std::numeric_limits<double>::infinity();
 
 void LevelDirector::Awake() {
   MapScheduleLoad load = loadMapSchedule(assetFile(engine().assetsDir(), levelTable), map_);
-  if (!load.error.empty()) logLine(load.error + "; this map spawns nothing");
+  // A map that spawns nothing can never be won: the run ends there.
+  if (!load.error.empty()) reportContentDamage(engine(), load.error + "; this map spawns nothing");
   schedule_ = std::move(load.schedule);
 }
 

@@ -1,5 +1,8 @@
 #include "platform/core/AssetPath.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace ql {
 
 bool isSafeAssetPath(std::string_view p) {
@@ -20,6 +23,29 @@ bool isSafeAssetPath(std::string_view p) {
 std::string assetFile(const std::string& assetsDir, std::string_view relative) {
   if (!isSafeAssetPath(relative)) return {};
   return assetsDir + "/" + std::string(relative);
+}
+
+std::string programFile() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.string();
+}
+
+std::string findAssetsDir(const std::string& override, const std::string& program, std::string& looked) {
+  namespace fs = std::filesystem;
+  looked.clear();
+  if (!override.empty()) return override;
+  if (program.empty()) {
+    looked = "(the program's own folder is unknown)";
+    return {};
+  }
+  const fs::path bin = fs::path(program).parent_path();
+  for (const fs::path& candidate : {bin.parent_path() / "share" / "quarantine-line", bin / "assets"}) {
+    std::error_code ec;
+    if (fs::is_directory(candidate / "scenes", ec)) return candidate.lexically_normal().string();
+    looked += (looked.empty() ? "" : ", ") + candidate.lexically_normal().string();
+  }
+  return {};
 }
 
 }  // namespace ql

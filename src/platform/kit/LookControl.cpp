@@ -1,5 +1,7 @@
 #include "platform/kit/LookControl.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/kit/InputState.h"
@@ -22,9 +24,14 @@ void LookControl::Update() {
   const float dt = time().deltaTime;
   if (dt <= 0) return;
   InputState* in = input.get();
-  horizontalDelta = in ? in->lookX * sensitivityX : 0.0f;
+  // Motion that is not a number (a bad device, a bad recording) would turn the view into NaN for
+  // good; it is ignored, whatever its source.
+  const float lookX = in && std::isfinite(in->lookX) ? in->lookX : 0.0f;
+  const float lookY = in && std::isfinite(in->lookY) ? in->lookY : 0.0f;
+  horizontalDelta = std::isfinite(lookX * sensitivityX) ? lookX * sensitivityX : 0.0f;
   rotationX += horizontalDelta;
-  if (in) rotationY = clampf(rotationY + in->lookY * sensitivityY, minimumY, maximumY);
+  const float pitch = rotationY + lookY * sensitivityY;
+  if (in && std::isfinite(pitch)) rotationY = clampf(pitch, minimumY, maximumY);
   const float k = clamp01(recoilReturnSpeed * dt);
   recoilX -= recoilX * k;
   recoilY -= recoilY * k;

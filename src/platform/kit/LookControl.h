@@ -4,6 +4,7 @@
 // rotation is set in first person; the player body, when linked, takes the yaw (except while the
 // third-person camera orbits an idle player). The look axes arrive already scaled by the stored
 // sensitivity and invert setting, which the camera hands to the touch layer when a level starts.
+// Non-finite motion is ignored.
 #include "platform/core/Component.h"
 
 namespace ql {

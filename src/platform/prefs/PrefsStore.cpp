@@ -113,9 +113,15 @@ void PrefsStore::deleteAll() {
 
 bool PrefsStore::dirty() const { return impl_->clearFirst || !impl_->dirtyKeys.empty(); }
 
-void PrefsStore::commit() {
+std::string PrefsStore::failure() const {
+  if (!impl_->backend) return "no storage";
+  const std::string why = impl_->backend->failure();
+  return why.empty() ? std::string("the store refused the changes") : why;
+}
+
+bool PrefsStore::commit() {
   Impl& m = *impl_;
-  if (!dirty()) return;
+  if (!dirty()) return true;
   std::vector<PrefRow> rows;
   rows.reserve(m.dirtyKeys.size());
   for (const Impl::Map::value_type* e : m.dirtyKeys) rows.push_back(PrefRow{e->first, e->second.value});
@@ -126,7 +132,7 @@ void PrefsStore::commit() {
       m.say("prefs: saving " + std::to_string(rows.size()) +
             " changed key(s) failed; keeping them and retrying on the next commit");
     }
-    return;
+    return false;
   }
   if (m.failedCommits > 0) {
     m.say("prefs: saved again after " + std::to_string(m.failedCommits) + " failed commits");
@@ -135,6 +141,7 @@ void PrefsStore::commit() {
   for (Impl::Map::value_type* e : m.dirtyKeys) e->second.dirty = false;
   m.dirtyKeys.clear();
   m.clearFirst = false;
+  return true;
 }
 
 }  // namespace ql

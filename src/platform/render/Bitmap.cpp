@@ -4,6 +4,9 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <utility>
 
 namespace ql {
@@ -32,6 +35,17 @@ Bitmap Bitmap::fromRgba(int width, int height, std::vector<std::uint8_t> rgba) {
 
 std::optional<Bitmap> Bitmap::load(const std::string& path, std::string& error) {
   int w = 0, h = 0, channels = 0;
+  // The header first: a picture that claims an absurd size is refused before memory is taken.
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) == 0 && !ec) {
+    error = "cannot read image " + path + ": the file is empty";
+    return std::nullopt;
+  }
+  if (stbi_info(path.c_str(), &w, &h, &channels) && (w > kMaxSide || h > kMaxSide)) {
+    error = "cannot read image " + path + ": " + std::to_string(w) + " x " + std::to_string(h) +
+            " pixels is larger than a picture may be (" + std::to_string(kMaxSide) + " a side)";
+    return std::nullopt;
+  }
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
   if (!data) {
     const char* why = stbi_failure_reason();

@@ -15,7 +15,10 @@ class Bitmap {
   // Takes pixel bytes as they are; a buffer of the wrong size gives an empty image.
   static Bitmap fromRgba(int width, int height, std::vector<std::uint8_t> rgba);
 
-  // PNG (or anything stb_image reads). On failure: nullopt and the reason in `error`.
+  // The widest or tallest picture load() takes.
+  static constexpr int kMaxSide = 8192;
+  // PNG (or anything stb_image reads). On failure (missing, empty, truncated, not a picture,
+  // wider or taller than kMaxSide): nullopt and the reason in `error`.
   static std::optional<Bitmap> load(const std::string& path, std::string& error);
   bool savePng(const std::string& path, std::string& error) const;
 

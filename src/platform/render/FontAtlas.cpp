@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/render/RenderLog.h"
 #include "platform/render/Utf8.h"
@@ -16,6 +18,72 @@ namespace {
 constexpr int kPad = 1;
 constexpr int kWhite = 4;
 int roundSize(float px) { return std::clamp(static_cast<int>(std::lround(px)), 4, 256); }
+
+std::uint32_t be32(const std::vector<unsigned char>& f, std::size_t at) {
+  return static_cast<std::uint32_t>(f[at]) << 24 | static_cast<std::uint32_t>(f[at + 1]) << 16 |
+         static_cast<std::uint32_t>(f[at + 2]) << 8 | f[at + 3];
+}
+std::uint32_t be16(const std::vector<unsigned char>& f, std::size_t at) {
+  return static_cast<std::uint32_t>(f[at]) << 8 | f[at + 1];
+}
+
+struct Table {
+  std::size_t offset = 0, length = 0;
+  bool found = false;
+};
+
+// The rasteriser trusts every offset in the file, so a truncated or damaged font would have it
+// read past the end. Before it sees the file: the table directory, each table inside the file,
+// the tables it needs present and large enough for what the header, hhea and maxp say, and every
+// glyph's place in loca inside glyf. Empty when the font may be used, else what is wrong.
+std::string checkFont(const std::vector<unsigned char>& f) {
+  const std::size_t size = f.size();
+  if (size < 12) return "it is too short for a font";
+  std::size_t dir = 0;
+  if (be32(f, 0) == 0x74746366) {  // 'ttcf': a collection; the first font is used
+    if (size < 16 || be32(f, 8) == 0) return "its collection header is cut short";
+    dir = be32(f, 12);
+    if (dir > size - 12) return "its first font lies past the end of the file";
+  }
+  const std::uint32_t version = be32(f, dir);
+  if (version != 0x00010000 && version != 0x74727565) return "it is not a TrueType font";
+  const std::size_t tables = be16(f, dir + 4);
+  if (tables == 0 || dir + 12 + tables * 16 > size)
+    return "its table directory runs past the end of the file";
+  Table head, hhea, hmtx, maxp, loca, glyf, cmap;
+  const std::pair<std::uint32_t, Table*> wanted[] = {
+      {0x68656164, &head}, {0x68686561, &hhea}, {0x686d7478, &hmtx}, {0x6d617870, &maxp},
+      {0x6c6f6361, &loca}, {0x676c7966, &glyf}, {0x636d6170, &cmap}};
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t rec = dir + 12 + i * 16;
+    const std::uint64_t offset = be32(f, rec + 8), length = be32(f, rec + 12);
+    if (offset + length > size) return "a table runs past the end of the file (cut short?)";
+    for (const auto& [tag, table] : wanted)
+      if (be32(f, rec) == tag)
+        *table = {static_cast<std::size_t>(offset), static_cast<std::size_t>(length), true};
+  }
+  for (const auto& [tag, table] : wanted)
+    if (!table->found) return "it lacks a table the text needs";
+  if (head.length < 54 || hhea.length < 36 || maxp.length < 6 || cmap.length < 4)
+    return "a header table is cut short";
+  const std::size_t glyphs = be16(f, maxp.offset + 4);
+  const bool longLoca = be16(f, head.offset + 50) != 0;
+  const std::size_t metrics = be16(f, hhea.offset + 34);
+  if (metrics == 0 || metrics > glyphs || hmtx.length < metrics * 4 + (glyphs - metrics) * 2)
+    return "its glyph metrics are cut short";
+  if (loca.length < (glyphs + 1) * (longLoca ? 4 : 2)) return "its glyph index is cut short";
+  for (std::size_t g = 0; g <= glyphs; ++g) {
+    const std::size_t at = loca.offset + g * (longLoca ? 4 : 2);
+    const std::size_t place = longLoca ? be32(f, at) : be16(f, at) * 2;
+    if (place > glyf.length) return "a glyph lies past the end of its table";
+  }
+  const std::size_t subtables = be16(f, cmap.offset + 2);
+  if (cmap.length < 4 + subtables * 8) return "its character map is cut short";
+  for (std::size_t i = 0; i < subtables; ++i)
+    if (be32(f, cmap.offset + 4 + i * 8 + 4) + std::uint64_t{4} > cmap.length)
+      return "its character map points past its end";
+  return {};
+}
 std::uint64_t key(char32_t cp, int px) { return (static_cast<std::uint64_t>(cp) << 16) | px; }
 }  // namespace
 
@@ -63,7 +131,12 @@ bool FontAtlas::load(const std::string& ttfPath) {
   if (!impl_->file.empty() &&
       !in.read(reinterpret_cast<char*>(impl_->file.data()), static_cast<std::streamsize>(bytes)))
     impl_->file.clear();
-  int offset = impl_->file.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl_->file.data(), 0);
+  if (const std::string bad = checkFont(impl_->file); !bad.empty()) {
+    renderLog("font " + ttfPath + " cannot be used (" + bad + "); text will not be drawn");
+    impl_->file.clear();
+    return false;
+  }
+  int offset = stbtt_GetFontOffsetForIndex(impl_->file.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->file.data(), offset)) {
     renderLog("font " + ttfPath + " is not a TrueType font; text will not be drawn");
     impl_->file.clear();

@@ -4,7 +4,7 @@
 
 namespace ql {
 
-Renderer::Renderer() : settings_(ql::qualitySettings(Quality::High)) { font_.load(kDefaultFontPath); }
+Renderer::Renderer() : settings_(ql::qualitySettings(Quality::High)) {}
 
 Renderer::~Renderer() = default;
 

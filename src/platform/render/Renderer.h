@@ -40,7 +40,8 @@ struct RenderStats {
   std::uint32_t overlayQuads = 0;
 };
 
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The game's own font, inside the assets folder (DejaVu Sans, with its licence beside it).
+inline constexpr const char* kGameFontFile = "fonts/DejaVuSans.ttf";
 
 class Renderer {
  public:
@@ -89,7 +90,7 @@ class Renderer {
   virtual int height() const = 0;
 
  protected:
-  // Loads the default font (a missing file logs once and text is skipped).
+  // Without a font until loadFont(): text measures {0, 0} and draws nothing.
   Renderer();
   virtual void onMeshCreated(MeshId id, const MeshData& mesh) = 0;
   virtual void onTextureCreated(TextureId id, const Bitmap& image) = 0;

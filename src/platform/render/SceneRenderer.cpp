@@ -10,6 +10,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlaySink.h"
+#include "platform/render/RenderLog.h"
 #include "platform/render/SceneLook.h"
 #include "platform/ui/Image.h"
 
@@ -40,6 +41,8 @@ SceneRenderer::SceneRenderer(Renderer& renderer, std::string assetsDir)
   meshes_["capsule"] = renderer_.primitiveMesh(PrimitiveShape::Capsule);
   meshes_["cylinder"] = renderer_.primitiveMesh(PrimitiveShape::Cylinder);
   meshes_["plane"] = renderer_.primitiveMesh(PrimitiveShape::Plane);
+  // Text is only for eyes: a renderer nobody sees (headless) goes without a font.
+  if (renderer_.drawsPixels() && !renderer_.hasFont()) renderer_.loadFont(assetsDir_ + "/" + kGameFontFile);
 }
 
 void SceneRenderer::registerMesh(const std::string& name, const MeshData& mesh) {
@@ -89,6 +92,8 @@ SpritePicture SceneRenderer::sprite(const std::string& name) {
       p.texture = renderer_.createTexture(*bmp);
       p.width = bmp->width();
       p.height = bmp->height();
+    } else {
+      renderLog(err + "; the widget draws in its flat colour");
     }
   }
   sprites_[name] = p;

@@ -210,4 +210,9 @@ bool Window::startControllers(std::string& error) {
 
 bool Window::openUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
+bool Window::showMessage(const std::string& title, const std::string& text, const Window* parent) {
+  SDL_Window* w = parent ? parent->impl_->window : nullptr;
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), w) == 0;
+}
+
 }  // namespace ql

@@ -30,6 +30,9 @@ class Window {
   static std::unique_ptr<Window> create(const WindowDesc& desc, std::string& error);
   // Hands a web address to the system's opener as one argument (no shell); false when it fails.
   static bool openUrl(const std::string& url);
+  // A system message box with one OK button, over `parent` when given; waits for the player.
+  // False where none can be shown (no display).
+  static bool showMessage(const std::string& title, const std::string& text, const Window* parent = nullptr);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -265,23 +265,22 @@ TEST(GunSpecs, ALevelWithoutARowKeepsTheScenesCombatValuesButStillGivesTheGuns) 
   }
 }
 
-TEST(GunSpecs, AnEquippedIndexOutsideTheListKeepsTheScenesWeaponsAndLoadsOnlyTheGrenades) {
+// A damaged store's index gives the first entry, as the arsenal screen shows it: a level with a
+// weapon that kills, never the scene's empty hands.
+TEST(GunSpecs, AnEquippedIndexOutsideTheListGivesTheFirstEntry) {
   Level l;
   for (int bad : {-1, 42, 43, 1000, INT_MIN, INT_MAX}) {
     SCOPED_TRACE(bad);
     l.open([&](PrefsStore& p) {
       p.setInt(keys::currActiveGun, bad);
       p.setInt(keys::Grenade, 3);
-      p.setInt(keys::gunKey(0, keys::Damage), 50);
     });
     EXPECT_EQ(l.weapon(kGrenade)->ammo, 3);
-    for (int s = 0; s < kSlots; ++s)
-      EXPECT_EQ(l.weapon(s)->haveWeapon, l.scene[static_cast<size_t>(s)].haveWeapon) << "slot " << s;
-    EXPECT_EQ(l.set->firstWeapon, 2);  // the template's
-    l.expectCombatValuesUntouched();
-    for (int k = 0; k < GunTable::kBaseGuns; ++k) EXPECT_EQ(l.colours(k), l.unpainted(k)) << "gun " << k;
+    EXPECT_EQ(l.held(), (std::set<int>{2, 4}));
+    EXPECT_EQ(l.set->firstWeapon, 2);
+    l.expectOnlyPainted(0, 0);
     EXPECT_EQ(l.e.log().count("GunSpecs: stored currActiveGun " + std::to_string(bad) +
-                              " is no arsenal entry; the scene's weapons stay"),
+                              " is no arsenal entry; using entry 0"),
               1);
   }
 }

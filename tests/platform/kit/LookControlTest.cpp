@@ -2,6 +2,10 @@
 // plus the body's turn of the same frame, and an orbiting third-person camera leaves the body be.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/kit/InputState.h"
 #include "platform/kit/LookControl.h"
@@ -43,6 +47,22 @@ TEST_F(LookControlTest, TheRigTurnsWithTheLookAndNotTwice) {
     EXPECT_NEAR(signedDeg(rig->transform().eulerAngles().y), 10.0f * frame, 1e-3f);
     EXPECT_NEAR(signedDeg(rig->transform().eulerAngles().x), -4.0f * frame, 1e-3f);  // up is negative x
   }
+}
+
+TEST_F(LookControlTest, MotionThatIsNotANumberIsIgnored) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const std::pair<float, float> bad[] = {{nan, 0}, {0, nan}, {inf, 0}, {0, -inf}, {nan, nan}};
+  for (const auto& [x, y] : bad) {
+    in->lookX = x;
+    in->lookY = y;
+    e.step();
+  }
+  EXPECT_TRUE(std::isfinite(look->rotationX));
+  EXPECT_TRUE(std::isfinite(look->rotationY));
+  in->lookX = 5;  // and the view still turns afterwards
+  in->lookY = 0;
+  e.step();
+  EXPECT_NEAR(signedDeg(rig->transform().eulerAngles().y), 10.0f, 1e-3f);
 }
 
 TEST_F(LookControlTest, AnIdleOrbitInThirdPersonLeavesTheBodyFacingWhereItWas) {

@@ -2,8 +2,10 @@
 // tool, damaged and foreign files, rows it cannot read, and a locked file.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -228,8 +230,6 @@ TEST(SqlitePrefs, DamagedOrForeignFileIsKeptAsideAndReplaced) {
                "INSERT INTO prefs VALUES('TotalCoins', 5);");
        },
        "SELECT score FROM prefs", "5", "TotalCoins"},
-      {"a folder where the file should be", [](const std::string& f) { fs::create_directory(f); }, nullptr,
-       nullptr, nullptr},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,8 +237,7 @@ TEST(SqlitePrefs, DamagedOrForeignFileIsKeptAsideAndReplaced) {
     const std::string file = tmp.file("prefs.sqlite3");
     const std::string kept = file + ".bad-1";
     c.make(file);
-    const bool isDir = fs::is_directory(file);
-    const std::string before = isDir ? "" : readBytes(file);
+    const std::string before = readBytes(file);
     {
       Opened o(tmp.path());
       ASSERT_EQ(o.log.size(), 1u);
@@ -254,8 +253,6 @@ TEST(SqlitePrefs, DamagedOrForeignFileIsKeptAsideAndReplaced) {
     ASSERT_TRUE(fs::exists(kept));
     if (c.keptQuery) {
       EXPECT_EQ(query(kept, c.keptQuery), std::vector<std::string>{c.keptAnswer});
-    } else if (isDir) {
-      EXPECT_TRUE(fs::is_directory(kept));
     } else {
       EXPECT_EQ(readBytes(kept), before) << "the kept copy is untouched";
     }
@@ -263,6 +260,82 @@ TEST(SqlitePrefs, DamagedOrForeignFileIsKeptAsideAndReplaced) {
     EXPECT_TRUE(again.log.empty());
     EXPECT_EQ(again.store->getInt("Grenade"), 2);
   }
+}
+
+// Only plain damage moves a store aside; a file that merely cannot be opened keeps the player's
+// progress where it is and the run goes on without saving.
+TEST(SqlitePrefs, AFileThatCannotBeOpenedIsLeftWhereItIs) {
+  const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> cases = {
+      {"a dangling link",
+       [](const std::string& f) { fs::create_symlink("/no/such/drive/prefs.sqlite3", f); }},
+      {"a named pipe", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }},
+      {"a folder", [](const std::string& f) { fs::create_directory(f); }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    TempDir tmp;
+    const std::string file = tmp.file("prefs.sqlite3");
+    make(file);
+    PrefsOpening opening;
+    std::vector<std::string> log;
+    PrefsStore store(makeSqlitePrefsBackend(
+        tmp.path(), [&](std::string_view l) { log.emplace_back(l); }, &opening));
+    EXPECT_EQ(opening.access, PrefsAccess::None);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("cannot use " + file), std::string::npos) << log[0];
+    store.setInt("a", 1);
+    EXPECT_FALSE(store.commit());
+    EXPECT_NE(store.failure().find(file), std::string::npos) << store.failure();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file + ".bad-1")));
+  }
+}
+
+TEST(SqlitePrefs, ASecondBackendOnTheFolderFindsItInUse) {
+  TempDir tmp;
+  Opened first(tmp.path());
+  first.store->setInt("TotalCoins", 1025);
+  ASSERT_TRUE(first.store->commit());
+  PrefsOpening opening;
+  auto second = makeSqlitePrefsBackend(tmp.path(), {}, &opening);
+  EXPECT_EQ(opening.access, PrefsAccess::InUse);
+  EXPECT_TRUE(second->loadAll().empty());
+  EXPECT_FALSE(second->commit(true, {}));
+  second.reset();
+  EXPECT_EQ(first.store->getInt("TotalCoins"), 1025);
+  first.store.reset();
+  PrefsOpening later;
+  EXPECT_EQ(PrefsStore(makeSqlitePrefsBackend(tmp.path(), {}, &later)).getInt("TotalCoins"), 1025);
+  EXPECT_EQ(later.access, PrefsAccess::ReadWrite) << "the lock goes with the backend";
+}
+
+// An immutable file and folder (root may write anything else) stand for a read-only store.
+TEST(SqlitePrefs, AReadOnlyStoreIsReadAndRefusesChanges) {
+  TempDir tmp;
+  {
+    Opened o(tmp.path());
+    o.store->setInt("TotalCoins", 1025);
+    o.store->setFloat("Sensitivity", 2.5f);
+    ASSERT_TRUE(o.store->commit());
+  }
+  const std::string file = tmp.file("prefs.sqlite3");
+  if (std::system(("chattr +i '" + file + "' '" + tmp.path() + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "no immutable files here";
+  PrefsOpening opening;
+  std::vector<std::string> log;
+  {
+    PrefsStore store(makeSqlitePrefsBackend(
+        tmp.path(), [&](std::string_view l) { log.emplace_back(l); }, &opening));
+    EXPECT_EQ(store.getInt("TotalCoins"), 1025);
+    EXPECT_EQ(store.getFloat("Sensitivity"), 2.5f);
+    store.setInt("TotalCoins", 2000);
+    EXPECT_FALSE(store.commit());
+    EXPECT_EQ(store.getInt("TotalCoins"), 2000) << "play goes on in memory";
+  }
+  std::system(("chattr -i '" + file + "' '" + tmp.path() + "'").c_str());
+  EXPECT_EQ(opening.access, PrefsAccess::ReadOnly);
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log[0].find("changes will not be saved"), std::string::npos) << log[0];
+  EXPECT_EQ(Opened(tmp.path()).store->getInt("TotalCoins"), 1025);
 }
 
 TEST(SqlitePrefs, KeptCopyTakesTheFirstFreeNameAndItsLog) {

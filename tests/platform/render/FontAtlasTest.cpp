@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "platform/render/FontAtlas.h"
 #include "platform/render/OverlayBuilder.h"
 #include "platform/render/RenderLog.h"
@@ -8,13 +13,39 @@
 namespace ql {
 namespace {
 
+// The font the game ships in its assets.
+const std::string kFont = std::string(QL_SOURCE_DIR) + "/assets/" + kGameFontFile;
+
 class FontAtlasTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!font.load(kDefaultFontPath)) GTEST_SKIP() << "no " << kDefaultFontPath;
-  }
+  void SetUp() override { ASSERT_TRUE(font.load(kFont)) << kFont; }
   FontAtlas font;
 };
+
+// A font cut short anywhere is refused before the rasteriser reads past its end, with one line,
+// and text then draws nothing.
+TEST(FontFile, ATruncatedFontIsRefusedInOneLine) {
+  std::ifstream in(kFont, std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(whole.size(), 200000u);
+  const std::string cut = std::string(QL_BINARY_DIR) + "/render_cut_font.ttf";
+  std::vector<std::string> lines;
+  RenderLogSink previous = setRenderLogSink([&](std::string_view l) { lines.emplace_back(l); });
+  for (std::size_t size : {std::size_t{0}, std::size_t{11}, std::size_t{12}, std::size_t{300},
+                           std::size_t{400}, std::size_t{1000}, std::size_t{5000}, std::size_t{20000},
+                           std::size_t{60000}, std::size_t{100000}, whole.size() - 1}) {
+    SCOPED_TRACE(size);
+    std::ofstream(cut, std::ios::binary | std::ios::trunc) << whole.substr(0, size);
+    lines.clear();
+    FontAtlas font;
+    EXPECT_FALSE(font.load(cut));
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(font.loaded());
+    EXPECT_EQ(font.measure("Play", 24).x, 0.0f);
+  }
+  setRenderLogSink(previous);
+  std::remove(cut.c_str());
+}
 
 TEST_F(FontAtlasTest, GlyphsOfEveryScriptAreRasterisedOnDemand) {
   std::size_t before = font.glyphCount();
@@ -45,7 +76,7 @@ TEST_F(FontAtlasTest, MeasureCoversTheWidestLineAndEveryLine) {
 
 TEST_F(FontAtlasTest, AFullAtlasClearsItselfAndKeepsWorking) {
   FontAtlas small(64);
-  ASSERT_TRUE(small.load(kDefaultFontPath));
+  ASSERT_TRUE(small.load(kFont));
   std::vector<std::string> lines;
   RenderLogSink previous = setRenderLogSink([&](std::string_view l) { lines.emplace_back(l); });
   for (char32_t cp = U'A'; cp <= U'Z'; ++cp) small.glyph(cp, 40);

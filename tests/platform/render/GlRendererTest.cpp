@@ -199,6 +199,7 @@ TEST_F(GlRendererTest, DrawCallsFollowMeshMaterialPairsNotInstances) {
 
 TEST_F(GlRendererTest, NullRendererCountsTheSameFrame) {
   NullRenderer null(kW, kH);
+  ASSERT_TRUE(null.loadFont(std::string(QL_SOURCE_DIR) + "/assets/" + kGameFontFile));  // the text counts too
   frame.fog.enabled = true;
   auto populate = [&](Renderer& rr) {
     MaterialId a = rr.createMaterial({{1, 0, 0, 1}}), b = rr.createMaterial({{0, 1, 0, 0.5f}});

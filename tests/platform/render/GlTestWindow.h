@@ -26,7 +26,12 @@ struct GlTestWindow {
     window = Window::create(d, why);
     if (!window) return;
     renderer = GlRenderer::create(*window, why);
-    if (!renderer) window.reset();
+    if (!renderer) {
+      window.reset();
+      return;
+    }
+    // The game's own font, as the scene renderer loads it for a window.
+    renderer->loadFont(std::string(QL_SOURCE_DIR) + "/assets/" + kGameFontFile);
   }
   ~GlTestWindow() {
     renderer.reset();  // before the context goes

@@ -2,8 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/Bitmap.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/RenderLog.h"
+#include "platform/render/SceneRenderer.h"
 
 namespace ql {
 namespace {
@@ -33,6 +39,56 @@ TEST(Bitmap, UnreadableFilesGiveAReason) {
   EXPECT_FALSE(error.empty());
   std::filesystem::remove(junk);
   EXPECT_FALSE(Bitmap().savePng(junk.string(), error));
+}
+
+// Pictures a damaged install can hold: each is refused with its reason, and a widget naming one
+// says so in one line instead of drawing blank in silence.
+TEST(Bitmap, BadPicturesAreRefusedAndNamedOnce) {
+  namespace fs = std::filesystem;
+  const fs::path ui = fs::path(QL_BINARY_DIR) / "render_bad_pictures" / "ui";
+  fs::remove_all(ui.parent_path());
+  fs::create_directories(ui);
+  std::string png;
+  {
+    std::string error;
+    ASSERT_TRUE(Bitmap(64, 64, 0x808080FF).savePng((ui / "good.png").string(), error));
+    std::ifstream in(ui / "good.png", std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // A PNG header claiming 100000 x 100000 pixels (the IHDR's width and height are bytes 16..23).
+  std::string huge = png;
+  for (int at : {16, 20}) {
+    huge[at] = 0;
+    huge[at + 1] = 0x01;
+    huge[at + 2] = static_cast<char>(0x86);
+    huge[at + 3] = static_cast<char>(0xA0);
+  }
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"truncated", png.substr(0, png.size() / 2)},
+      {"garbage", std::string(300, '\x5a')},
+      {"huge", huge},
+  };
+  std::vector<std::string> lines;
+  RenderLogSink previous = setRenderLogSink([&](std::string_view l) { lines.emplace_back(l); });
+  NullRenderer null(64, 64);
+  SceneRenderer scene(null, ui.parent_path().string());
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    std::ofstream(ui / (std::string(name) + ".png"), std::ios::binary) << bytes;
+    std::string error;
+    EXPECT_FALSE(Bitmap::load((ui / (std::string(name) + ".png")).string(), error));
+    lines.clear();
+    EXPECT_EQ(scene.sprite(name).texture, kInvalidId);
+    EXPECT_EQ(scene.sprite(name).texture, kInvalidId);
+    ASSERT_EQ(lines.size(), 1u) << "one line per bad file, however often it is drawn";
+    EXPECT_NE(lines[0].find(std::string(name) + ".png"), std::string::npos) << lines[0];
+  }
+  lines.clear();
+  EXPECT_NE(scene.sprite("good").texture, kInvalidId);
+  EXPECT_TRUE(lines.empty());
+  setRenderLogSink(previous);
+  fs::remove_all(ui.parent_path());
 }
 
 TEST(Bitmap, AccessOutsideTheImageIsHarmless) {

@@ -164,7 +164,9 @@ TEST_F(NullRendererTest, HasNoPixelsToRead) {
 }
 
 TEST_F(NullRendererTest, MeasuresTextLikeTheWindowedRenderer) {
-  ASSERT_TRUE(r.hasFont()) << "DejaVu Sans (fonts-dejavu-core) is needed for this test";
+  EXPECT_FALSE(r.hasFont()) << "nobody sees a null renderer's text; it loads no font by itself";
+  EXPECT_EQ(r.measureText("PLAY", 40).x, 0.0f);
+  ASSERT_TRUE(r.loadFont(std::string(QL_SOURCE_DIR) + "/assets/" + kGameFontFile));
   Vec2 size = r.measureText("PLAY", 40);
   EXPECT_GT(size.x, 40);
   EXPECT_NEAR(size.y, r.lineHeight(40), 0.01f);
