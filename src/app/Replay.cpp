@@ -138,12 +138,13 @@ std::string readRecord(const std::string& line, const std::vector<std::string>& 
     char* end = nullptr;
     r.secondsLimit = w.size() == 2 ? std::strtod(w[1].c_str(), &end) : -1;
     if (w.size() != 2 || errno != 0 || end != w[1].c_str() + w[1].size() || !(r.secondsLimit > 0) ||
-        r.secondsLimit > kMaxSeconds)
-      return "seconds takes a positive number up to " + std::to_string(static_cast<long>(kMaxSeconds));
+        r.secondsLimit > Replay::kMaxSeconds)
+      return "seconds takes a positive number up to " +
+             std::to_string(static_cast<long>(Replay::kMaxSeconds));
   } else if (tag == "frames" || tag == "ended") {
     long& v = tag == "frames" ? r.frameLimit : r.endedFrame;
-    if (w.size() != 2 || !parseInt(w[1], v) || v <= 0 || v > kMaxFrames)
-      return tag + " takes a positive whole number up to " + std::to_string(kMaxFrames);
+    if (w.size() != 2 || !parseInt(w[1], v) || v <= 0 || v > Replay::kMaxFrames)
+      return tag + " takes a positive whole number up to " + std::to_string(Replay::kMaxFrames);
   } else if (tag == "content") {
     if (w.size() != 2) return "content takes one hash";
     r.contentHash = w[1];

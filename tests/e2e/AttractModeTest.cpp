@@ -10,7 +10,7 @@
 #include "app/Bot.h"
 #include "game/level/GamePlayUIManager.h"
 #include "platform/kit/PlayerVitals.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ql {
 namespace {
