@@ -122,6 +122,10 @@ TEST_F(MenuFocusTest, TheFocusIsDrawnAsARingAndTheMouseStillClicks) {
   ASSERT_TRUE(click("Canvas/MainPanel/Store"));
   EXPECT_TRUE(open("Canvas/StoreScreen")) << "the mouse clicks as before";
   EXPECT_EQ(focused(), "") << "and the focus steps aside for it";
+  // Back on the main menu by the mouse too: Play stands there again, without its ring.
+  ASSERT_TRUE(click("Canvas/StoreScreen/Back"));
+  ASSERT_TRUE(open("Canvas/MainPanel"));
+  EXPECT_EQ(focused(), "");
   EXPECT_EQ(ringPixels(shot("focus_after_click.png")), 0);
 }
 

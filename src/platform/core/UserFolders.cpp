@@ -1,10 +1,8 @@
 #include "platform/core/UserFolders.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <vector>
+#include <filesystem>
+#include <system_error>
 
 namespace ql {
 
@@ -19,27 +17,13 @@ std::string absoluteOrEmpty(const char* value) {
 
 }  // namespace
 
-std::string accountHomeDir() {
-  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return {};
-  return absoluteOrEmpty(found->pw_dir);
-}
-
 UserFolders resolveUserFolders(const EnvLookup& getEnv) {
-  return resolveUserFolders(getEnv, accountHomeDir());
-}
-
-UserFolders resolveUserFolders(const EnvLookup& getEnv, const std::string& accountHome) {
   auto env = [&](const char* name) -> const char* { return getEnv ? getEnv(name) : std::getenv(name); };
-  std::string home = absoluteOrEmpty(env("HOME"));
-  if (home.empty()) home = absoluteOrEmpty(accountHome.c_str());
-
-  UserFolders f;
+  const std::string home = absoluteOrEmpty(env("HOME"));
   const std::string xdgData = absoluteOrEmpty(env("XDG_DATA_HOME"));
   const std::string xdgCache = absoluteOrEmpty(env("XDG_CACHE_HOME"));
+
+  UserFolders f;
   if (!xdgData.empty())
     f.data = xdgData + "/" + kGameFolder;
   else if (!home.empty())
@@ -50,9 +34,11 @@ UserFolders resolveUserFolders(const EnvLookup& getEnv, const std::string& accou
     f.cache = home + "/.cache/" + kGameFolder;
 
   if (f.data.empty()) {
-    f.data = std::string(kGameFolder) + "-data";
-    f.fallbackNote = "no home folder (HOME and XDG_DATA_HOME unset): saved progress goes to " + f.data +
-                     " in the working folder; --data-dir chooses another";
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::absolute("quarantine-line-data", ec);
+    f.data = ec ? std::string("quarantine-line-data") : here.string();
+    f.fallbackNote = "prefs: neither XDG_DATA_HOME nor HOME is set; saving progress in " + f.data +
+                     " (--data-dir DIR chooses the folder)";
   }
   if (f.cache.empty()) f.cache = f.data + "/cache";
   return f;

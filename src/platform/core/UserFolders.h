@@ -10,19 +10,15 @@ namespace ql {
 struct UserFolders {
   std::string data;   // saved progress: $XDG_DATA_HOME/quarantine-line, ~/.local/share/quarantine-line
   std::string cache;  // caches: $XDG_CACHE_HOME/quarantine-line, ~/.cache/quarantine-line
-  // Set when no home was found and the folders fell back to the working folder: one line saying
-  // where progress goes, for the log.
+  // Set when no home was found and progress falls back to the working folder: one line saying
+  // where it goes, for the log.
   std::string fallbackNote;
 };
 
-// Reads the environment through getEnv (getenv by default). XDG values that are not absolute are
-// ignored, as the base directory rules ask; a missing HOME falls back to the account's home from
-// the password database, and only without that to the working folder.
+// Reads the environment through getEnv (getenv when empty). XDG values that are not absolute are
+// ignored, as the base directory rules ask; without a home, progress goes to
+// <working folder>/quarantine-line-data and the caches beside it.
 using EnvLookup = std::function<const char*(const char*)>;
 UserFolders resolveUserFolders(const EnvLookup& getEnv = {});
-// The same, with the password database's answer given (tests).
-UserFolders resolveUserFolders(const EnvLookup& getEnv, const std::string& accountHome);
-// The account's home folder from the password database; empty when it has none.
-std::string accountHomeDir();
 
 }  // namespace ql

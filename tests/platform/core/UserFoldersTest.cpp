@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -11,50 +12,30 @@ namespace {
 struct FolderCase {
   const char* name;
   std::map<std::string, std::string> env;
-  std::string accountHome;
-  std::string data, cache;
-  bool note;
+  std::string data, cache;  // empty data: the working folder's fallback
 };
 
 TEST(UserFolders, FollowTheBaseDirectoriesAndSayWhenThereIsNoHome) {
+  const std::string here = (std::filesystem::current_path() / "quarantine-line-data").string();
   const FolderCase cases[] = {
       {"home only",
        {{"HOME", "/home/ann"}},
-       "/home/x",
        "/home/ann/.local/share/quarantine-line",
-       "/home/ann/.cache/quarantine-line",
-       false},
+       "/home/ann/.cache/quarantine-line"},
       {"xdg both",
        {{"HOME", "/home/ann"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CACHE_HOME", "/c"}},
-       "",
        "/d/quarantine-line",
-       "/c/quarantine-line",
-       false},
-      {"relative xdg ignored",
+       "/c/quarantine-line"},
+      {"relative or empty xdg ignored",
        {{"HOME", "/home/ann"}, {"XDG_DATA_HOME", "d"}, {"XDG_CACHE_HOME", ""}},
-       "",
        "/home/ann/.local/share/quarantine-line",
-       "/home/ann/.cache/quarantine-line",
-       false},
-      {"no HOME: the account's home",
-       {},
-       "/home/acct",
-       "/home/acct/.local/share/quarantine-line",
-       "/home/acct/.cache/quarantine-line",
-       false},
-      {"relative HOME: the account's home",
-       {{"HOME", "ann"}},
-       "/home/acct",
-       "/home/acct/.local/share/quarantine-line",
-       "/home/acct/.cache/quarantine-line",
-       false},
-      {"no home at all", {}, "", "quarantine-line-data", "quarantine-line-data/cache", true},
+       "/home/ann/.cache/quarantine-line"},
       {"only the data folder given",
        {{"XDG_DATA_HOME", "/d"}},
-       "",
        "/d/quarantine-line",
-       "/d/quarantine-line/cache",
-       false},
+       "/d/quarantine-line/cache"},
+      {"relative HOME", {{"HOME", "ann"}}, "", ""},
+      {"no home at all", {}, "", ""},
   };
   for (const FolderCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,12 +43,15 @@ TEST(UserFolders, FollowTheBaseDirectoriesAndSayWhenThereIsNoHome) {
       auto it = c.env.find(n);
       return it == c.env.end() ? nullptr : it->second.c_str();
     };
-    const UserFolders f = resolveUserFolders(env, c.accountHome);
-    EXPECT_EQ(f.data, c.data);
-    EXPECT_EQ(f.cache, c.cache);
-    EXPECT_EQ(!f.fallbackNote.empty(), c.note) << f.fallbackNote;
-    if (c.note) {
-      EXPECT_NE(f.fallbackNote.find("quarantine-line-data"), std::string::npos);
+    const UserFolders f = resolveUserFolders(env);
+    if (c.data.empty()) {
+      EXPECT_EQ(f.data, here);
+      EXPECT_EQ(f.cache, here + "/cache");
+      EXPECT_NE(f.fallbackNote.find(here), std::string::npos) << f.fallbackNote;
+    } else {
+      EXPECT_EQ(f.data, c.data);
+      EXPECT_EQ(f.cache, c.cache);
+      EXPECT_EQ(f.fallbackNote, "");
     }
   }
 }
