@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/anim/SkinnedBody.h"
 #include "platform/core/AssetPath.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -112,6 +113,30 @@ MaterialId SceneRenderer::materialFor(const MeshRenderer& m, Engine& engine) {
   return id;
 }
 
+void SceneRenderer::addBody(SkinnedBody& body, FrameDesc& out) {
+  // Low quality draws the cheaper body; a shape is built and handed over once.
+  const int detail = renderer_.quality() == Quality::Low ? 0 : 1;
+  const std::string key = body.meshKey(detail);
+  auto it = bodies_.find(key);
+  if (it == bodies_.end())
+    it = bodies_.emplace(key, renderer_.createSkinnedMesh(body.buildMesh(detail))).first;
+  if (it->second == kInvalidId) return;
+  SkinnedItem item;
+  item.mesh = it->second;
+  item.firstBone = static_cast<std::uint32_t>(out.bones.size());
+  item.boneCount = kBodyBones;
+  for (const Mat4& m : body.boneMatrices()) out.bones.push_back(m);
+  body.bounds(item.boundsMin, item.boundsMax);
+  const BodyLooks& l = body.looks();
+  item.skin = l.skin;
+  item.shirt = l.shirt;
+  item.trousers = l.trousers;
+  item.eyes = l.eyes;
+  item.seed = l.seed;
+  item.tear = l.tear;
+  out.skinned.push_back(item);
+}
+
 void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
   const float aspect = static_cast<float>(std::max(1, renderer_.width())) / std::max(1, renderer_.height());
   Camera* cam = Camera::main(engine);
@@ -147,6 +172,8 @@ void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
       if (auto* m = ComponentClass::cast<MeshRenderer>(c.get())) {
         out.items.push_back({meshFor(m->mesh, engine), materialFor(*m, engine), m->worldMatrix(), m->tint});
         ++stats_.meshRenderers;
+      } else if (auto* b = ComponentClass::cast<SkinnedBody>(c.get())) {
+        addBody(*b, out);
       } else if (auto* l = ComponentClass::cast<Light>(c.get())) {
         Color col = l->color;
         if (l->directional()) {
