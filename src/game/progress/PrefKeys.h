@@ -30,6 +30,9 @@ inline constexpr std::string_view wAmmo13 = "wAmmo13";
 // Added by us: 0 = looking up moves the view up (default), 1 = inverted vertical look. Written by
 // the settings panel; the player camera reads it.
 inline constexpr std::string_view InvertY = "InvertY";
+// Added by us: 1 = the view shakes on blasts and bobs with each step (default), 0 = neither.
+// Written by the settings panel; the camera's animation rig reads it.
+inline constexpr std::string_view ScreenShake = "ScreenShake";
 
 // Per-gun keys: the gun number in plain decimal (no sign, no leading zeros) and a fixed text,
 // with no separator: gunKey(3, "Damage") is "3Damage", gunKey(13, "Damage") is "13Damage".
