@@ -7,6 +7,7 @@
 #include "platform/core/AssetPath.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/render/BloodDecals.h"
 #include "platform/render/Effects.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -197,6 +198,10 @@ void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
     out.sky.top = {0.02f, 0.025f, 0.035f, 1};
     out.sky.horizon = {0.20f, 0.07f, 0.05f, 1};
   }
+
+  // Blood on the ground and walls, made on the first drawn frame like the effects below.
+  if (BloodDecals* bd = renderer_.drawsPixels() ? &BloodDecals::of(engine) : nullptr)
+    bd->emit(out, renderer_, engine.time().time);
 
   // Effects exist where someone sees them: made here on the first drawn frame, never headless.
   Effects* fx = renderer_.drawsPixels() ? &Effects::of(engine) : engine.service<Effects>();
