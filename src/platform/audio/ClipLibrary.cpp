@@ -30,6 +30,7 @@ enum class Recipe {
   Headshot,
   FleshHit,
   Kill,
+  Heartbeat,
   Tap,
   Music
 };
@@ -67,6 +68,7 @@ const std::vector<Entry>& catalogue() {
     e.push_back({"headshot", Recipe::Headshot});
     e.push_back({"hit_flesh", Recipe::FleshHit});
     e.push_back({"kill_confirm", Recipe::Kill});
+    e.push_back({"heartbeat", Recipe::Heartbeat});
     e.push_back({"button_tap", Recipe::Tap});
     e.push_back({"music_menu", Recipe::Music, static_cast<int>(MusicTheme::Menu), 1});
     const std::pair<const char*, MusicTheme> maps[] = {{"hospital", MusicTheme::Hospital},
@@ -116,6 +118,8 @@ std::vector<float> make(const Entry& e) {
       return sfx.fleshHit(seed);
     case Recipe::Kill:
       return sfx.killConfirm(seed);
+    case Recipe::Heartbeat:
+      return sfx.heartbeat(seed);
     case Recipe::Tap:
       return sfx.buttonTap(seed);
     case Recipe::Music: {
