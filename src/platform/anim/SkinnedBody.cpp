@@ -172,10 +172,11 @@ std::array<Mat4, kBodyBones> SkinnedBody::boneMatrices() {
     const Vec3 at = carrier.transformPoint(j);
     setTranslation(m[k], at - m[k].transformVector(j));
   }
-  // The whole body leans, crawls and falls about the hips; a body dead long enough sinks.
+  // A dead body falls about the hips, and once dead long enough sinks. Only the dead: the living
+  // keep the upright stance their hit zones have, so a shot lands where the body shows.
   Vec3 lean{}, offset{};
   BoxRigPoser* bp = poser.get();
-  if (bp && (!bp->model || bp->model.get() == &gameObject())) {
+  if (deadSince_ >= 0 && bp && (!bp->model || bp->model.get() == &gameObject())) {
     lean = bp->currentPose().root;
     offset = bp->currentPose().rootOffset;
   }

@@ -1,9 +1,10 @@
 #pragma once
 // A zombie's visible body: one smooth mesh built from its box rig and bent by the rig's parts.
 // The parts keep their colliders and are posed by the BoxRigPoser as before; this reads where
-// they are when the frame is drawn. Limbs turn about their joints (hips, neck, shoulders), the
-// pose's whole-body lean and fall (crawl, death) is applied here, and a dead body lies a few
-// seconds, then sinks into the ground before it is removed. Nothing is built until a renderer
+// they are when the frame is drawn. Limbs turn about their joints (hips, neck, shoulders); the
+// death pose's fall of the whole body is applied here (the parts' colliders stay where they
+// were, which no longer matters), and a dead body lies a few seconds, then sinks into the ground
+// before it is removed. Nothing is built until a renderer
 // asks, so headless runs pay nothing but the death clock.
 #include <array>
 #include <cstdint>
