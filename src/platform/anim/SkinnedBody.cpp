@@ -194,8 +194,9 @@ std::array<Mat4, kBodyBones> SkinnedBody::boneMatrices() {
   return m;
 }
 
-void SkinnedBody::bounds(Vec3& lo, Vec3& hi) {
-  const std::array<Mat4, kBodyBones> m = boneMatrices();
+void SkinnedBody::bounds(Vec3& lo, Vec3& hi) { bounds(boneMatrices(), lo, hi); }
+
+void SkinnedBody::bounds(const std::array<Mat4, kBodyBones>& m, Vec3& lo, Vec3& hi) const {
   lo = {1e30f, 1e30f, 1e30f};
   hi = {-1e30f, -1e30f, -1e30f};
   for (int i = 0; i < kBodyBones; ++i) {

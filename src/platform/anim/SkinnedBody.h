@@ -52,8 +52,9 @@ class SkinnedBody : public Component {
   SkinnedMeshData buildMesh(int detail);
   // Where each bone carries the rest-pose mesh this frame (world space), in BodyBone order.
   std::array<Mat4, kBodyBones> boneMatrices();
-  // World box round the posed body.
+  // World box round the posed body; the second form for bones already worked out this frame.
   void bounds(Vec3& lo, Vec3& hi);
+  void bounds(const std::array<Mat4, kBodyBones>& bones, Vec3& lo, Vec3& hi) const;
   const BodyLooks& looks();
   bool dead() const { return deadSince_ >= 0; }
 

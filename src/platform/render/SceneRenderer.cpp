@@ -1,6 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "platform/anim/SkinnedBody.h"
@@ -126,8 +127,9 @@ void SceneRenderer::addBody(SkinnedBody& body, FrameDesc& out) {
   item.mesh = it->second;
   item.firstBone = static_cast<std::uint32_t>(out.bones.size());
   item.boneCount = kBodyBones;
-  for (const Mat4& m : body.boneMatrices()) out.bones.push_back(m);
-  body.bounds(item.boundsMin, item.boundsMax);
+  const std::array<Mat4, kBodyBones> bones = body.boneMatrices();
+  out.bones.insert(out.bones.end(), bones.begin(), bones.end());
+  body.bounds(bones, item.boundsMin, item.boundsMax);
   const BodyLooks& l = body.looks();
   item.skin = l.skin;
   item.shirt = l.shirt;
