@@ -8,6 +8,7 @@
 #include "platform/render/GlApi.h"
 #include "platform/render/RenderLog.h"
 #include "platform/render/ShaderLibrary.h"
+#include "platform/render/SkinnedMeshPass.h"
 #include "platform/render/Window.h"
 
 namespace ql {
@@ -96,6 +97,7 @@ struct GlRenderer::Impl {
   std::uint64_t fontRevision = 0;
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
   int sceneW = 0, sceneH = 0;
+  SkinnedMeshPass skinned;
 
   GLuint program(ShaderProgram p) const { return programs[static_cast<int>(p)]; }
   GLint loc(ShaderProgram p, const char* n) const { return glGetUniformLocation(program(p), n); }
@@ -308,6 +310,7 @@ void GlRenderer::drawPlan(const FrameDesc& frame, const FramePlan& plan) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(cam.mirrored ? GL_CW : GL_CCW);
+  g.skinned.draw(g.es, frame, plan, lastSkinnedPlan(), skinnedMeshes(), q);
   if (!plan.batches.empty()) {
     upload(g.instanceVbo, plan.instances.data(), plan.instances.size() * sizeof(InstanceData));
     const Impl::MeshUniforms& u = g.mu;

@@ -31,6 +31,16 @@ std::uint32_t Renderer::meshIndexCount(MeshId id) const {
   return id != kInvalidId && id <= meshIndices_.size() ? meshIndices_[id - 1] : 0;
 }
 
+SkinnedMeshId Renderer::createSkinnedMesh(const SkinnedMeshData& mesh) {
+  if (!mesh.valid() || mesh.indices.empty()) {
+    renderLog(
+        "skinned mesh rejected: it has no triangles, an index past its vertices or a bone past the rig");
+    return kInvalidId;
+  }
+  skinnedMeshes_.push_back(mesh);
+  return static_cast<SkinnedMeshId>(skinnedMeshes_.size());
+}
+
 MaterialId Renderer::createMaterial(const MaterialDesc& m) {
   materials_.push_back(m);
   blended_.push_back(m.color.a < 1.0f);
@@ -93,6 +103,14 @@ void Renderer::render(const FrameDesc& frame) {
     s.instances += b.instanceCount;
     s.triangles += static_cast<std::uint64_t>(meshes_[b.mesh - 1].triangles) * b.instanceCount;
   }
+  skinnedPlan_.build(frame, plan_.camera, settings_, static_cast<std::uint32_t>(skinnedMeshes_.size()));
+  for (const SkinnedBatch& b : skinnedPlan_.batches) {
+    ++s.drawCalls;
+    ++s.batches;
+    s.instances += b.instanceCount;
+    s.skinned += b.instanceCount;
+    s.triangles += skinnedMeshes_[b.mesh - 1].triangleCount() * b.instanceCount;
+  }
   for (const auto* list : {&plan_.alphaParticles, &plan_.additiveParticles})
     if (!list->empty()) {
       ++s.drawCalls;
@@ -110,8 +128,8 @@ void Renderer::render(const FrameDesc& frame) {
       s.overlayQuads += b.vertexCount / 6;
       s.triangles += b.vertexCount / 3;
     }
-  s.culled = plan_.culled;
-  s.invalid = batcher_.invalidItems();
+  s.culled = plan_.culled + skinnedPlan_.culled;
+  s.invalid = batcher_.invalidItems() + skinnedPlan_.invalid;
   s.pointLights = static_cast<std::uint32_t>(plan_.lights.size());
   stats_ = s;
 

@@ -1,11 +1,14 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
+#include "platform/anim/SkinnedBody.h"
 #include "platform/core/AssetPath.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/render/BloodDecals.h"
 #include "platform/render/Effects.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -117,6 +120,31 @@ MaterialId SceneRenderer::materialFor(const MeshRenderer& m, Engine& engine) {
   return id;
 }
 
+void SceneRenderer::addBody(SkinnedBody& body, FrameDesc& out) {
+  // Low quality draws the cheaper body; a shape is built and handed over once.
+  const int detail = renderer_.quality() == Quality::Low ? 0 : 1;
+  const std::string key = body.meshKey(detail);
+  auto it = bodies_.find(key);
+  if (it == bodies_.end())
+    it = bodies_.emplace(key, renderer_.createSkinnedMesh(body.buildMesh(detail))).first;
+  if (it->second == kInvalidId) return;
+  SkinnedItem item;
+  item.mesh = it->second;
+  item.firstBone = static_cast<std::uint32_t>(out.bones.size());
+  item.boneCount = kBodyBones;
+  const std::array<Mat4, kBodyBones> bones = body.boneMatrices();
+  out.bones.insert(out.bones.end(), bones.begin(), bones.end());
+  body.bounds(bones, item.boundsMin, item.boundsMax);
+  const BodyLooks& l = body.looks();
+  item.skin = l.skin;
+  item.shirt = l.shirt;
+  item.trousers = l.trousers;
+  item.eyes = l.eyes;
+  item.seed = l.seed;
+  item.tear = l.tear;
+  out.skinned.push_back(item);
+}
+
 void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
   const float aspect = static_cast<float>(std::max(1, renderer_.width())) / std::max(1, renderer_.height());
   Camera* cam = Camera::main(engine);
@@ -152,6 +180,8 @@ void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
       if (auto* m = ComponentClass::cast<MeshRenderer>(c.get())) {
         out.items.push_back({meshFor(m->mesh, engine), materialFor(*m, engine), m->worldMatrix(), m->tint});
         ++stats_.meshRenderers;
+      } else if (auto* b = ComponentClass::cast<SkinnedBody>(c.get())) {
+        addBody(*b, out);
       } else if (auto* l = ComponentClass::cast<Light>(c.get())) {
         Color col = l->color;
         if (l->directional()) {
@@ -175,6 +205,10 @@ void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
     out.sky.top = {0.02f, 0.025f, 0.035f, 1};
     out.sky.horizon = {0.20f, 0.07f, 0.05f, 1};
   }
+
+  // Blood on the ground and walls, made on the first drawn frame like the effects below.
+  if (BloodDecals* bd = renderer_.drawsPixels() ? &BloodDecals::of(engine) : nullptr)
+    bd->emit(out, renderer_, engine.time().time);
 
   // Effects exist where someone sees them: made here on the first drawn frame, never headless.
   Effects* fx = renderer_.drawsPixels() ? &Effects::of(engine) : engine.service<Effects>();

@@ -17,6 +17,8 @@
 
 namespace ql {
 
+class SkinnedBody;
+
 class Engine;
 class MeshRenderer;
 
@@ -51,6 +53,7 @@ class SceneRenderer {
   SpritePicture sprite(const std::string& name);
 
  private:
+  void addBody(SkinnedBody& body, FrameDesc& out);
   MeshId meshFor(const std::string& name, Engine& engine);
   MaterialId materialFor(const MeshRenderer& m, Engine& engine);
   TextureId textureFor(const std::string& name, Engine& engine);
@@ -63,6 +66,7 @@ class SceneRenderer {
       std::tuple<float, float, float, float, TextureId, float, float, bool, float, float, float>;
   std::map<MaterialKey, MaterialId> materials_;
   std::unordered_map<std::string, MeshId> meshes_;
+  std::unordered_map<std::string, SkinnedMeshId> bodies_;  // by body shape and detail
   std::unordered_map<std::string, TextureId> textures_;
   std::unordered_map<std::string, SpritePicture> sprites_;
   UiLayout ui_;
