@@ -12,6 +12,9 @@ struct QualitySettings {
   int maxParticles = 1024;   // nearest particles kept
   float drawDistance = 300;  // metres; items wholly beyond it are not drawn
   bool perPixelFog = true;   // false: fog computed per vertex
+  int shadowMapSize = 2048;  // texels across the sun's shadow map; 0: no shadows
+  float shadowRange = 45;    // metres the shadow map covers around the view
+  int msaaSamples = 4;       // edge smoothing of the 3D scene; 0: none
 };
 
 QualitySettings qualitySettings(Quality q);
