@@ -54,28 +54,30 @@ float rand01(std::int32_t x, std::int32_t y, std::uint32_t seed) {
 
 float smooth(float t) { return t * t * (3 - 2 * t); }
 
-// Value noise with `cells` lattice cells across the unit square, wrapping at its edges.
-float noise(float u, float v, int cells, std::uint32_t seed) {
-  float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
+// Value noise with cu x cv lattice cells across the unit square, wrapping at its edges (whole
+// cells only, or the texture would show a seam where it repeats).
+float noise(float u, float v, int cu, int cv, std::uint32_t seed) {
+  float x = u * static_cast<float>(cu), y = v * static_cast<float>(cv);
   int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
   float fx = smooth(x - static_cast<float>(x0)), fy = smooth(y - static_cast<float>(y0));
-  auto c = [&](int i, int j) {
-    return rand01(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed);
-  };
+  auto c = [&](int i, int j) { return rand01(((i % cu) + cu) % cu, ((j % cv) + cv) % cv, seed); };
   float a = c(x0, y0) + (c(x0 + 1, y0) - c(x0, y0)) * fx;
   float b = c(x0, y0 + 1) + (c(x0 + 1, y0 + 1) - c(x0, y0 + 1)) * fx;
   return a + (b - a) * fy;
 }
 
-// Octaves of noise from `cells` up, 0..1.
-float fbm(float u, float v, int cells, int octaves, std::uint32_t seed) {
+// Octaves of noise from cu x cv cells up, 0..1.
+float fbm(float u, float v, int cu, int cv, int octaves, std::uint32_t seed) {
   float sum = 0, amp = 0.5f, total = 0;
   for (int o = 0; o < octaves; ++o) {
-    sum += noise(u, v, cells << o, seed + static_cast<std::uint32_t>(o) * 101u) * amp;
+    sum += noise(u, v, cu << o, cv << o, seed + static_cast<std::uint32_t>(o) * 101u) * amp;
     total += amp;
     amp *= 0.5f;
   }
   return sum / total;
+}
+float fbm(float u, float v, int cells, int octaves, std::uint32_t seed) {
+  return fbm(u, v, cells, cells, octaves, seed);
 }
 
 using Painter = std::function<void(Surface&, float u, float v, std::size_t i)>;
@@ -186,9 +188,9 @@ void road(Surface& s) {
 
 void paintedMetal(Surface& s) {
   paint(s, [](Surface& t, float u, float v, std::size_t i) {
-    float streak = fbm(u * 0.25f, v, 2, 4, 51);
+    float streak = fbm(u, v, 8, 1, 4, 51);  // runs down the panel
     t.shade(i, 0.88f + 0.12f * streak);
-    float scratch = noise(u, v * 0.1f, 64, 52);
+    float scratch = noise(u, v, 64, 6, 52);
     if (scratch > 0.93f) t.shade(i, 1.15f);
     t.h[i] = 0.5f - (scratch > 0.93f ? 0.1f : 0.0f);
     t.rough[i] = 0.45f;
@@ -214,8 +216,8 @@ void container(Surface& s) {
     t.h[i] = 0.5f + 0.45f * wave;
     t.shade(i, 0.9f + 0.06f * wave);
     // Rust runs down from the seams.
-    float run = fbm(u * 4, v * 0.5f, 4, 4, 71);
-    float rust = std::clamp((run - 0.6f) * 4.0f, 0.0f, 1.0f) * (0.4f + 0.6f * v);
+    float run = fbm(u, v, 16, 2, 4, 71);
+    float rust = std::clamp((run - 0.6f) * 4.0f, 0.0f, 1.0f);
     t.blend(i, 0.5f, 0.28f, 0.14f, rust * 0.7f);
     t.rough[i] = 0.55f + 0.4f * rust;
   });
@@ -227,7 +229,7 @@ void wood(Surface& s) {
     // Four planks across, the grain running along v.
     int plank = static_cast<int>(std::floor(u * 4));
     float fu = u * 4 - static_cast<float>(plank);
-    float grain = fbm(u * 4 + rand01(plank, 0, 81), v * 0.25f, 8, 4, 82 + static_cast<std::uint32_t>(plank));
+    float grain = fbm(u, v, 32, 2, 4, 82 + static_cast<std::uint32_t>(plank));
     float rings = 0.5f + 0.5f * std::sin((grain * 12 + u * 30) * 3.14159265f);
     bool gap = fu < 0.02f || fu > 0.98f;
     t.r[i] = 1.0f;
@@ -298,9 +300,9 @@ void stainedPlaster(Surface& s) {
     t.shade(i, 0.9f + 0.08f * f);
     t.h[i] = 0.5f + 0.1f * fbm(u, v, 32, 2, 122);
     t.rough[i] = 0.8f;
-    // Water stains run down from the top (v = 0 is the top of a wall tile).
-    float run = fbm(u * 3, v * 0.3f, 4, 3, 123);
-    float stain = std::clamp((run - 0.55f) * 5.0f, 0.0f, 1.0f) * (1 - v * 0.6f);
+    // Water stains in long runs down the wall.
+    float run = fbm(u, v, 12, 2, 3, 123);
+    float stain = std::clamp((run - 0.55f) * 5.0f, 0.0f, 1.0f);
     t.blend(i, 0.62f, 0.55f, 0.4f, stain * 0.6f);
   });
   grime(s, 0.22f, 124);
