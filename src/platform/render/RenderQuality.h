@@ -15,6 +15,7 @@ struct QualitySettings {
   int shadowMapSize = 2048;  // texels across the sun's shadow map; 0: no shadows
   float shadowRange = 45;    // metres the shadow map covers around the view
   int msaaSamples = 4;       // edge smoothing of the 3D scene; 0: none
+  bool glow = true;          // a soft halo around small glowing things (lamps, eyes, tail lights)
 };
 
 QualitySettings qualitySettings(Quality q);

@@ -108,6 +108,8 @@ class Renderer {
   bool validTexture(TextureId id) const { return id != kInvalidId && id <= textureCount_; }
 
  private:
+  void addGlow();
+
   std::vector<MeshInfo> meshes_;
   std::vector<std::uint32_t> meshIndices_;
   std::vector<MaterialDesc> materials_;

@@ -201,6 +201,36 @@ TEST_F(GlRendererTest, AdditiveParticleGlowsAndEmissiveIgnoresDarkness) {
   EXPECT_GT(draw().mean(kW / 2 - 4, kH / 2 - 4, 8, 8).g, 240);
 }
 
+// A small glowing box at night: at high it wears a halo that lights the dark around it, at
+// medium the dark stays dark; a big glowing panel gets none.
+TEST_F(GlRendererTest, SmallGlowingThingsWearAHaloAtHighOnly) {
+  frame.sky.top = frame.sky.horizon = {0, 0, 0, 1};
+  frame.sun.intensity = 0;
+  frame.ambient = {0, 0, 0, 1};
+  MaterialId glow = r().createMaterial({{0, 0, 0, 1}, kInvalidId, {1, 1}, true, {1, 0.8f, 0.4f, 1}});
+  struct Case {
+    Quality quality;
+    float size;
+    bool halo;
+  };
+  for (Case c : {Case{Quality::High, 0.1f, true}, Case{Quality::Medium, 0.1f, false},
+                 Case{Quality::High, 2.5f, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.quality) * 10 + static_cast<int>(c.size));
+    r().setQuality(c.quality);
+    frame.items.clear();
+    frame.items.push_back(box({0, 0, 5}, glow, {c.size, c.size, c.size}));
+    Bitmap img = draw();
+    // Beside the box, about 0.15 m right of a small one's middle (the halo reaches 0.25 m), or
+    // past the big one's edge (its front face, 3.75 m away, ends 69 pixels out).
+    const int beside = c.size < 1 ? kW / 2 + 6 : kW / 2 + 90;
+    const float lum = img.mean(beside, kH / 2 - 2, 4, 4).r;
+    if (c.halo)
+      EXPECT_GT(lum, 20);
+    else
+      EXPECT_LT(lum, 4);
+  }
+}
+
 TEST_F(GlRendererTest, TexturedMaterialShowsItsPicture) {
   Bitmap checker(2, 2, 0x00FF00FF);
   checker.set(0, 0, {255, 0, 255, 255});
