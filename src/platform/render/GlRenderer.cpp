@@ -99,7 +99,8 @@ struct GlRenderer::Impl {
 
   bool es = false;
   GLuint programs[kShaderProgramCount] = {};
-  MeshUniforms mu{};
+  MeshUniforms mu[2]{};  // Mesh, MeshPlain
+  int meshVariant = 0;   // 1: the plain one
   SkyUniforms su{};
   ParticleUniforms pu{};
   LineUniforms lu{};
@@ -320,19 +321,22 @@ SunLight sunOf(const FrameDesc& frame) {
 }  // namespace
 
 void GlRenderer::Impl::lookUpUniforms() {
-  auto m = [&](const char* n) { return loc(ShaderProgram::Mesh, n); };
-  mu = {m("uViewProj"),
-        m("uColor"),
-        m("uEmissive"),
-        m("uUnlit"),
-        m("uHasTexture"),
-        m("uTexture"),
-        m("uHasNormalMap"),
-        m("uNormalMap"),
-        m("uUvScale"),
-        m("uMapping"),
-        {}};
-  mu.light.lookUp(program(ShaderProgram::Mesh));
+  for (int variant = 0; variant < 2; ++variant) {
+    const ShaderProgram mp = variant ? ShaderProgram::MeshPlain : ShaderProgram::Mesh;
+    auto m = [&](const char* n) { return loc(mp, n); };
+    mu[variant] = {m("uViewProj"),
+                   m("uColor"),
+                   m("uEmissive"),
+                   m("uUnlit"),
+                   m("uHasTexture"),
+                   m("uTexture"),
+                   m("uHasNormalMap"),
+                   m("uNormalMap"),
+                   m("uUvScale"),
+                   m("uMapping"),
+                   {}};
+    mu[variant].light.lookUp(program(mp));
+  }
   shadowViewProj = loc(ShaderProgram::Shadow, "uLightViewProj");
   auto s = [&](const char* n) { return loc(ShaderProgram::Sky, n); };
   su = {s("uRight"), s("uUp"),      s("uForward"), s("uTanHalf"),
@@ -419,7 +423,7 @@ void GlRenderer::Impl::drawSky(const FrameDesc& frame, const CameraBasis& cam) {
 }
 
 void GlRenderer::Impl::setMaterial(const MaterialDesc& m) {
-  const MeshUniforms& u = mu;
+  const MeshUniforms& u = mu[meshVariant];
   glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
   uniform3(u.emissive, m.emissive);
   glUniform1i(u.unlit, m.unlit ? 1 : 0);
@@ -456,11 +460,12 @@ void GlRenderer::Impl::drawMeshes(const GlRenderer& r, const FramePlan& plan) {
   glCullFace(GL_BACK);
   glFrontFace(plan.camera.mirrored ? GL_CW : GL_CCW);
   if (plan.batches.empty()) return;
-  glUseProgram(program(ShaderProgram::Mesh));
-  glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, plan.camera.viewProjection.m);
-  glUniform1i(mu.texture, 0);
-  glUniform1i(mu.normalMap, kNormalTextureUnit);
-  mu.light.apply(lighting);
+  const MeshUniforms& u = mu[meshVariant];
+  glUseProgram(program(meshVariant ? ShaderProgram::MeshPlain : ShaderProgram::Mesh));
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, plan.camera.viewProjection.m);
+  glUniform1i(u.texture, 0);
+  glUniform1i(u.normalMap, kNormalTextureUnit);
+  u.light.apply(lighting);
   glActiveTexture(GL_TEXTURE0);
   MaterialId current = kInvalidId;
   bool blending = false;
@@ -607,6 +612,7 @@ void GlRenderer::drawPlan(const FrameDesc& frame, const FramePlan& plan) {
   // on OpenGL ES, where the window's buffer need not match ours in format for the resolve.
   t.samples = t.scaled || g.es ? 0 : std::min(q.msaaSamples, g.maxSamples);
   g.lighting = SceneLighting::of(frame, plan, q);
+  g.meshVariant = q.plainShading ? 1 : 0;
   if (!plan.batches.empty())
     upload(g.instanceVbo, plan.instances.data(), plan.instances.size() * sizeof(InstanceData));
   g.drawShadows(*this, plan, q);

@@ -16,6 +16,8 @@ struct QualitySettings {
   float shadowRange = 45;    // metres the shadow map covers around the view
   int msaaSamples = 4;       // edge smoothing of the 3D scene; 0: none
   bool glow = true;          // a soft halo around small glowing things (lamps, eyes, tail lights)
+  // Cheaper surfaces: no bumps, highlights or blended projections, and an approximate sRGB curve.
+  bool plainShading = false;
 };
 
 QualitySettings qualitySettings(Quality q);

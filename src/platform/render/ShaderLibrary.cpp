@@ -24,9 +24,16 @@ uniform highp sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec2 uShadowTexel;  // one texel of the map, and its size in metres
 
+#ifdef QL_PLAIN
+vec3 toLinear(vec3 c) { return c * c; }
+#else
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+#endif
 
 float sunShadow(vec3 worldPos, vec3 n) {
+#ifdef QL_PLAIN
+  return 1.0;
+#endif
   if (uShadowOn == 0) return 1.0;
   // Pushed out along the normal by about a texel, so a lit face does not shadow itself.
   vec4 p = uShadowMatrix * vec4(worldPos + n * (uShadowTexel.y * 1.5), 1.0);
@@ -47,6 +54,9 @@ float sunShadow(vec3 worldPos, vec3 n) {
 // Albedo (linear) under the sun, the sky's ambient and the nearby lamps; `rough` 0..1 sets the
 // highlight's size and strength.
 vec3 litColor(vec3 albedo, vec3 worldPos, vec3 n, float rough) {
+#ifdef QL_PLAIN
+  rough = 1.0;
+#endif
   vec3 v = normalize(uCameraPos - worldPos);
   float shininess = mix(96.0, 6.0, rough);
   float specK = (1.0 - rough) * 0.6;
@@ -88,7 +98,11 @@ float fogAmount(vec3 worldPos, float perVertex) {
 // Linear light to the display: an exposure and a soft shoulder, then the sRGB curve.
 vec3 toDisplay(vec3 linear) {
   vec3 mapped = vec3(1.0) - exp(-linear * uExposure);
+#ifdef QL_PLAIN
+  return sqrt(mapped);
+#else
   return pow(mapped, vec3(1.0 / 2.2));
+#endif
 }
 )";
 
@@ -166,10 +180,12 @@ vec4 sampleAxis(int axis, vec3 n, out vec3 bumped) {
   }
   uv *= uUvScale;
   bumped = n;
+#ifndef QL_PLAIN
   if (uHasNormalMap != 0) {
     vec3 m = texture(uNormalMap, uv).xyz * 2.0 - 1.0;
     bumped = normalize(t * m.x + b * m.y + n * max(m.z, 0.05));
   }
+#endif
   return texture(uTexture, uv);
 }
 
@@ -184,7 +200,11 @@ void main() {
       tex = texture(uTexture, vUv * uUvScale);
     } else {
       vec3 an = abs(n);
+#ifdef QL_PLAIN
+      if (true) {
+#else
       if (uMapping == 1) {
+#endif
         int axis = an.x >= an.y && an.x >= an.z ? 0 : (an.y >= an.z ? 1 : 2);
         tex = sampleAxis(axis, n, n);
       } else {
@@ -343,6 +363,8 @@ std::string ShaderLibrary::source(ShaderProgram program, ShaderStage stage, bool
   bool vs = stage == ShaderStage::Vertex;
   switch (program) {
     case ShaderProgram::Mesh:
+    case ShaderProgram::MeshPlain:
+      if (!vs && program == ShaderProgram::MeshPlain) s += "#define QL_PLAIN 1\n";
       if (!vs) s += kLighting;
       s += vs ? kMeshVs : kMeshFs;
       break;
@@ -369,6 +391,8 @@ const char* ShaderLibrary::name(ShaderProgram program) {
   switch (program) {
     case ShaderProgram::Mesh:
       return "mesh";
+    case ShaderProgram::MeshPlain:
+      return "plain mesh";
     case ShaderProgram::Shadow:
       return "shadow";
     case ShaderProgram::Sky:

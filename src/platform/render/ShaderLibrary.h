@@ -5,8 +5,9 @@
 
 namespace ql {
 
-enum class ShaderProgram { Mesh, Shadow, Sky, Particle, Line, Overlay };
-inline constexpr int kShaderProgramCount = 6;
+// MeshPlain: the mesh shader without bumps, highlights, shadows or triplanar blending (low).
+enum class ShaderProgram { Mesh, MeshPlain, Shadow, Sky, Particle, Line, Overlay };
+inline constexpr int kShaderProgramCount = 7;
 enum class ShaderStage { Vertex, Fragment };
 
 class ShaderLibrary {
