@@ -112,6 +112,7 @@ struct GlRenderer::Impl {
   GLuint lineVao = 0, lineVbo = 0;
   GLuint overlayVao = 0, overlayVbo = 0;
   GLuint fontTexture = 0;
+  GLuint plainSampler = 0;  // material textures at low: one mipmap level per lookup
   std::uint64_t fontRevision = 0;
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
   int sceneW = 0, sceneH = 0, sceneSamples = 0;
@@ -159,6 +160,7 @@ struct GlRenderer::Impl {
     GLuint vaos[] = {emptyVao, particleVao, lineVao, overlayVao};
     glDeleteVertexArrays(4, vaos);
     glDeleteTextures(1, &fontTexture);
+    glDeleteSamplers(1, &plainSampler);
     glDeleteFramebuffers(1, &sceneFbo);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTexture);
@@ -206,6 +208,11 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, std::string& erro
   }
   g.lookUpUniforms();
   glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
+  glGenSamplers(1, &g.plainSampler);
+  glSamplerParameteri(g.plainSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glSamplerParameteri(g.plainSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(g.plainSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(g.plainSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
   glGenBuffers(1, &g.instanceVbo);
   glGenVertexArrays(1, &g.emptyVao);
@@ -466,6 +473,7 @@ void GlRenderer::Impl::drawMeshes(const GlRenderer& r, const FramePlan& plan) {
   glUniform1i(u.texture, 0);
   glUniform1i(u.normalMap, kNormalTextureUnit);
   u.light.apply(lighting);
+  glBindSampler(0, meshVariant ? plainSampler : 0);
   glActiveTexture(GL_TEXTURE0);
   MaterialId current = kInvalidId;
   bool blending = false;
@@ -484,6 +492,7 @@ void GlRenderer::Impl::drawMeshes(const GlRenderer& r, const FramePlan& plan) {
     }
     drawBatch(b);
   }
+  glBindSampler(0, 0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

@@ -358,7 +358,7 @@ const char* ShaderLibrary::lighting() { return kLighting; }
 
 std::string ShaderLibrary::source(ShaderProgram program, ShaderStage stage, bool es) {
   std::string s = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                       "precision mediump sampler2D;\nprecision highp sampler2DShadow;\n"
+                       "precision mediump sampler2D; precision highp sampler2DShadow;\n"
                      : "#version 330 core\n";
   bool vs = stage == ShaderStage::Vertex;
   switch (program) {
