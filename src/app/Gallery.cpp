@@ -25,13 +25,21 @@ struct Shot {
 
 long afterSeconds(GameSession& s, double seconds) { return s.engine().time().time >= seconds ? 1 : -1; }
 
-// Taps the main panel's button `button` once the menu has settled, and takes the picture once
-// the screen it opens has come up.
+// The first start asks for a language: answered (English) once the menu has settled.
+constexpr long kLanguageAnswered = 20;
+
+void answerLanguage(GameSession& s, long frame) {
+  if (frame == kLanguageAnswered) s.tapWidget("LanguagePanel/Ok");
+}
+
+// Taps the main panel's button `button` after the language, and takes the picture once the
+// screen it opens has come up.
 std::function<long(GameSession&, long)> openFromMenu(const std::string& button) {
   return [button](GameSession& s, long frame) -> long {
-    if (frame == 30 && !s.tapWidget("MainPanel/" + button))
+    answerLanguage(s, frame);
+    if (frame == kLanguageAnswered + 25 && !s.tapWidget("MainPanel/" + button))
       std::cerr << "qline: gallery: no " << button << " button on the main menu\n";
-    return frame >= 90 ? 1 : -1;
+    return frame >= kLanguageAnswered + 90 ? 1 : -1;
   };
 }
 
@@ -47,7 +55,10 @@ std::vector<Shot> shots() {
                  const Ref<GameManager>& gm = GameManager::instance;
                  return gm && gm->killcount > 0 ? 6 : -1;
                }});
-  v.push_back({"main_menu", "MM", -1, 30, [](GameSession&, long frame) { return frame >= 60 ? 1L : -1L; }});
+  v.push_back({"main_menu", "MM", -1, 30, [](GameSession& s, long frame) {
+                 answerLanguage(s, frame);
+                 return frame >= kLanguageAnswered + 60 ? 1L : -1L;
+               }});
   v.push_back({"level_selection", "MM", -1, 30, openFromMenu("Levels")});
   v.push_back({"arsenal", "MM", -1, 30, openFromMenu("Arsenal")});
   return v;
