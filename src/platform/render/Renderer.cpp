@@ -1,5 +1,8 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/RenderLog.h"
 
 namespace ql {
@@ -83,10 +86,34 @@ void Renderer::setQuality(Quality q) {
   settings_ = ql::qualitySettings(q);
 }
 
+// A halo of light, drawn additively, around each small glowing item in view: lamp globes, tail
+// lights, eyes. Big glowing things (a lit window front) light their surroundings by lamps, not
+// halos.
+void Renderer::addGlow() {
+  constexpr float kLargest = 2.0f;  // metres; items larger than this get none
+  for (const DrawBatch& b : plan_.batches) {
+    const MaterialDesc& m = materials_[b.material - 1];
+    const float bright = std::max({m.emissive.r, m.emissive.g, m.emissive.b});
+    if (b.blended || bright < 0.25f) continue;
+    for (std::uint32_t i = 0; i < b.instanceCount; ++i) {
+      const float* w = plan_.instances[b.firstInstance + i].model;
+      float size = 0;
+      for (int c = 0; c < 3; ++c)
+        size = std::max(
+            size, std::sqrt(w[c * 4] * w[c * 4] + w[c * 4 + 1] * w[c * 4 + 1] + w[c * 4 + 2] * w[c * 4 + 2]));
+      if (size > kLargest) continue;
+      const float halo = std::clamp(size * 5.0f, 0.3f, 1.5f);
+      plan_.additiveParticles.push_back(
+          {{w[12], w[13], w[14], halo}, {m.emissive.r * 0.4f, m.emissive.g * 0.4f, m.emissive.b * 0.4f, 1}});
+    }
+  }
+}
+
 void Renderer::render(const FrameDesc& frame) {
   plan_.clear();
   float aspect = height() > 0 ? static_cast<float>(width()) / static_cast<float>(height()) : 1.0f;
   batcher_.build(frame, settings_, aspect, meshes_, blended_, plan_);
+  if (settings_.glow) addGlow();
   overlay_.build(
       frame.overlay, font_, [this](TextureId t) { return validTexture(t); }, plan_);
   if (batcher_.invalidItems() > 0 && !invalidLogged_) {

@@ -21,12 +21,20 @@
 
 namespace ql {
 
+// How a material's texture lies on a mesh. Box and Triplanar project it along the world's axes,
+// `uvScale` then being repeats per metre, so a texture keeps its size on pieces of any shape
+// and continues across neighbouring pieces; Box takes the axis the face looks along, Triplanar
+// blends all three (for round things).
+enum class TextureMapping { Uv = 0, Box = 1, Triplanar = 2 };
+
 struct MaterialDesc {
-  Color color{1, 1, 1, 1};  // alpha < 1 draws blended, after the opaque items
-  TextureId texture = kInvalidId;
-  Vec2 uvScale{1, 1};          // texture repeats, e.g. a floor tile
-  bool unlit = false;          // colour as given, no lights (signs, screens, muzzle glow)
-  Color emissive{0, 0, 0, 1};  // added after lighting (lamp globes, lit windows)
+  Color color{1, 1, 1, 1};         // alpha < 1 draws blended, after the opaque items
+  TextureId texture = kInvalidId;  // colour; alpha is the surface's roughness (0 shiny, 1 matt)
+  Vec2 uvScale{1, 1};              // texture repeats, e.g. a floor tile
+  bool unlit = false;              // colour as given, no lights (signs, screens, muzzle glow)
+  Color emissive{0, 0, 0, 1};      // added after lighting (lamp globes, lit windows)
+  TextureMapping mapping = TextureMapping::Uv;
+  TextureId normalTexture = kInvalidId;  // tangent-space bumps, used with Box and Triplanar
 };
 
 struct RenderStats {
@@ -108,6 +116,8 @@ class Renderer {
   const std::vector<SkinnedMeshData>& skinnedMeshes() const { return skinnedMeshes_; }
 
  private:
+  void addGlow();
+
   std::vector<MeshInfo> meshes_;
   std::vector<std::uint32_t> meshIndices_;
   std::vector<MaterialDesc> materials_;

@@ -11,6 +11,7 @@
 #include "platform/render/BloodDecals.h"
 #include "platform/render/Effects.h"
 #include "platform/render/Light.h"
+#include "platform/render/MaterialTextures.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlaySink.h"
 #include "platform/render/RenderLog.h"
@@ -65,9 +66,26 @@ MeshId SceneRenderer::meshFor(const std::string& name, Engine& engine) {
   return box;
 }
 
+TextureId SceneRenderer::generatedTexture(const std::string& name, bool normal) {
+  auto& cache = normal ? generatedNormals_ : textures_;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  TextureId colorId = kInvalidId, normalId = kInvalidId;
+  // Nobody sees the null renderer's frames: the textures are not worth their time there.
+  if (renderer_.drawsPixels()) {
+    if (auto t = MaterialTextures::make(name)) {
+      colorId = renderer_.createTexture(t->color);
+      normalId = renderer_.createTexture(t->normal);
+    }
+  }
+  textures_[name] = colorId;
+  generatedNormals_[name] = normalId;
+  return normal ? normalId : colorId;
+}
+
 TextureId SceneRenderer::textureFor(const std::string& name, Engine& engine) {
   if (name.empty()) return kInvalidId;
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  if (MaterialTextures::known(name)) return generatedTexture(name, false);
   std::string path = isSafeAssetPath(name) ? assetsDir_ + "/textures/" + name : std::string();
   if (!path.empty() && (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0)) path += ".png";
   TextureId id = kInvalidId;
@@ -105,12 +123,21 @@ SpritePicture SceneRenderer::sprite(const std::string& name) {
 
 MaterialId SceneRenderer::materialFor(const MeshRenderer& m, Engine& engine) {
   TextureId tex = textureFor(m.texture, engine);
-  MaterialKey key{m.color.r,   m.color.g, m.color.b,    m.color.a,    tex,         m.uvScale.x,
-                  m.uvScale.y, m.unlit,   m.emissive.r, m.emissive.g, m.emissive.b};
+  TextureId normals = !m.normalMap.empty()                 ? textureFor(m.normalMap, engine)
+                      : MaterialTextures::known(m.texture) ? generatedTexture(m.texture, true)
+                                                           : kInvalidId;
+  TextureMapping mapping = m.mapping == "box"         ? TextureMapping::Box
+                           : m.mapping == "triplanar" ? TextureMapping::Triplanar
+                                                      : TextureMapping::Uv;
+  MaterialKey key{
+      m.color.r,   m.color.g,   m.color.b, m.color.a,    tex,          normals,     static_cast<int>(mapping),
+      m.uvScale.x, m.uvScale.y, m.unlit,   m.emissive.r, m.emissive.g, m.emissive.b};
   if (auto it = materials_.find(key); it != materials_.end()) return it->second;
   MaterialDesc d;
   d.color = m.color;
   d.texture = tex;
+  d.normalTexture = normals;
+  d.mapping = mapping;
   d.uvScale = m.uvScale;
   d.unlit = m.unlit;
   d.emissive = m.emissive;
