@@ -114,7 +114,7 @@ std::unique_ptr<Engine> levelEngine(int zombies) {
   return e;
 }
 
-void BM_LevelFrameGl(benchmark::State& state) {
+void levelFrame(benchmark::State& state, int zombies, Quality quality) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   WindowDesc d;
   d.hidden = true;
@@ -122,13 +122,13 @@ void BM_LevelFrameGl(benchmark::State& state) {
   std::string why;
   auto window = Window::create(d, why);
   std::unique_ptr<GlRenderer> gl = window ? GlRenderer::create(*window, why) : nullptr;
-  auto engine = levelEngine(static_cast<int>(state.range(0)));
+  auto engine = levelEngine(zombies);
   if (!gl || !engine) {
     state.SkipWithError(("no GL context or level: " + why).c_str());
     return;
   }
   SceneRenderer scene(*gl, engine->assetsDir());
-  scene.setQuality(Quality::Low);  // the default "Graphics" setting
+  scene.setQuality(quality);
   for (auto _ : state) {
     scene.draw(*engine);
     gl->finish();
@@ -139,7 +139,18 @@ void BM_LevelFrameGl(benchmark::State& state) {
   state.counters["materials"] = scene.stats().materials;
   state.counters["mesh_renderers"] = scene.stats().meshRenderers;
 }
+
+// At the default "Graphics" setting (low), with 10, 40 and 100 zombies in view.
+void BM_LevelFrameGl(benchmark::State& state) {
+  levelFrame(state, static_cast<int>(state.range(0)), Quality::Low);
+}
 BENCHMARK(BM_LevelFrameGl)->Arg(10)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// 40 zombies at each setting: 0 low, 1 medium (shadows), 2 high (shadows, multisampling).
+void BM_LevelFrameGlQuality(benchmark::State& state) {
+  levelFrame(state, 40, static_cast<Quality>(state.range(0)));
+}
+BENCHMARK(BM_LevelFrameGlQuality)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ql

@@ -14,6 +14,7 @@ collider there would only add islands to the navigation mesh.
 import json
 import math
 import os
+import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, '..', '..', 'assets')
@@ -171,6 +172,93 @@ def localize(o):
     return o
 
 
+# ----------------------------------------------------------------------------------------------
+# Materials: the textures the game draws itself (MaterialTextures), laid along the world's axes
+# ("box": nothing stretches, neighbouring pieces continue each other; "triplanar" for round
+# things) at `scale` repeats per metre. The piece's colour tints the texture. Rules match the
+# piece's name, first match wins; pieces that match none keep their flat colour (glass, glow,
+# lane paint, sheets).
+
+def surface(texture, scale, mapping="box"):
+    return {"texture": texture, "mapping": mapping, "uvScale": [scale, scale]}
+
+
+def texture_rules(rules):
+    return [(re.compile(pattern), look) for pattern, look in rules]
+
+
+TEMPLATE_RULES = texture_rules([
+    (r"^Car/(Body|Cabin)$", surface("metal_painted", 0.5)),
+    (r"^WreckedCar/(Body|Cabin)$", surface("metal_rusted", 0.5)),
+    (r"^StreetLamp/(Pole|Arm)$", surface("metal_painted", 1.0)),
+    (r"^FloodLight/Mast$", surface("metal_rusted", 0.7)),
+    (r"^Container/Box$", surface("container", 0.45)),
+    (r"^Container/Ribs$", surface("metal_rusted", 0.5)),
+    (r"^Crate/Box$", surface("wood", 0.8)),
+    (r"^Crate/Band$", surface("metal_rusted", 1.0)),
+    (r"^Barrel/Drum$", surface("metal_rusted", 0.8, "triplanar")),
+    (r"^HospitalBed/(Frame|Headboard)$", surface("metal_painted", 1.0)),
+    (r"^Bench/(Seat|Back)$", surface("wood", 0.9)),
+    (r"^Barrier/Block$", surface("concrete", 0.6)),
+    (r"^Carriage/Floor$", surface("linoleum", 0.5)),
+    (r"^Carriage/(Roof|Side|End)", surface("metal_painted", 0.35)),
+    (r"^Carriage/Seat", surface("seat_fabric", 1.2)),
+])
+
+MAP_RULES = {
+    "hospital": texture_rules([
+        (r"^Floor$", surface("linoleum", 0.25)),
+        (r"^FloorLobby$", surface("tiles", 0.5)),
+        (r"^Ceiling$", surface("plaster", 0.3)),
+        (r"^(Outer|Lobby|Corridor|Ward)[NSEW]", surface("plaster", 0.3)),
+        (r"^ReceptionDesk$", surface("wood", 0.8)),
+        (r"^Pillar", surface("concrete", 0.5)),
+    ]),
+    "train": texture_rules([
+        (r"^Ground$", surface("asphalt", 0.25)),
+        (r"^Platform$", surface("concrete", 0.35)),
+        (r"^Canopy$", surface("metal_rusted", 0.3)),
+        (r"^BackWall$", surface("brick", 0.45)),
+        (r"^Column", surface("metal_painted", 0.8)),
+        (r"^Gangway", surface("metal_rusted", 0.8)),
+        (r"^Rail", surface("metal_rusted", 1.0)),
+        (r"^Sleeper", surface("wood", 1.0)),
+        (r"^(YardWall|EndW|EndE)", surface("concrete", 0.4)),
+    ]),
+    "city": texture_rules([
+        (r"^Road$", surface("asphalt", 0.25)),
+        (r"^Sidewalk", surface("tiles", 0.6)),
+        (r"^Building\d+_\d+$", surface("brick", 0.4)),
+        (r"^Edge[NSEW]", surface("concrete", 0.4)),
+    ]),
+    "industrial": texture_rules([
+        (r"^Yard$", surface("concrete", 0.2)),
+        (r"^Warehouse[AB][NSEW]", surface("container", 0.35)),
+        (r"^Warehouse[AB]Roof$", surface("metal_rusted", 0.2)),
+        (r"^Rack", surface("metal_painted", 0.6)),
+        (r"^Fence", surface("metal_rusted", 0.5)),
+    ]),
+}
+
+
+def apply_textures(o, rules, path=""):
+    """Gives each drawn piece of `o` (and its children) the look of the first rule its name (for
+    templates, "Root/Child") matches."""
+    name = o.get("name", "")
+    here = f"{path}/{name}" if path else name
+    key = here if path else name
+    for comp in o.get("components", []):
+        if comp.get("type") != "MeshRenderer" or "texture" in comp:
+            continue
+        for pattern, look in rules:
+            if pattern.search(key) or pattern.search(name):
+                comp.update(look)
+                break
+    for child in o.get("children", []):
+        apply_textures(child, rules, here)
+    return o
+
+
 def write(path, data):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(data, f, indent=1)
@@ -255,6 +343,12 @@ def carriage_template():
     parts += wall_with_gaps("SideB", (-hx, -hz), (-hx, hz), doors, floor + H, 0.15, body)
     parts += wall_with_gaps("EndA", (-hx, hz), (hx, hz), [(W / 2, 1.6)], floor + H, 0.15, body)
     parts += wall_with_gaps("EndB", (-hx, -hz), (hx, -hz), [(W / 2, 1.6)], floor + H, 0.15, body)
+    # Windows along both sides, drawn over the walls inside and out (each pane its own picture).
+    for i, z in enumerate([-7.0, -3.5, 3.5, 7.0]):
+        for side, sx in (("A", 1), ("B", -1)):
+            for face, off in (("Out", 0.085), ("In", -0.085)):
+                parts.append(drawn(f"Window{side}{face}{i}", [sx * (hx + off), floor + 1.55, z], [0.01, 0.9, 2.6],
+                                   "#ffffff", texture="train_window", mapping="uv"))
     # Seat rows against the windows, leaving the aisle and the door bays free.
     for i, z in enumerate([-6.5, -3.5, 3.5, 6.5, -8.2, 8.2]):
         parts.append(solid(f"SeatA{i}", [hx - 0.45, floor + 0.25, z], [0.75, 0.5, 1.4], "#7a2e2e"))
@@ -760,14 +854,18 @@ def main():
     tdir = os.path.join(ASSETS, "templates")
     sdir = os.path.join(ASSETS, "scenes")
     for name, o in prop_templates().items():
-        write(os.path.join(tdir, name + ".json"), {"object": o})
-    write(os.path.join(tdir, "MapCarriage.json"), {"object": carriage_template()})
+        write(os.path.join(tdir, name + ".json"), {"object": apply_textures(o, TEMPLATE_RULES)})
+    write(os.path.join(tdir, "MapCarriage.json"), {"object": apply_textures(carriage_template(), TEMPLATE_RULES)})
     write(os.path.join(tdir, "HudLevel.json"), {"object": localize(hud_template())})
     for name, o in hud_small_templates().items():
         write(os.path.join(tdir, name + ".json"), {"object": localize(o)})
-    for scene, build in (("Hospital Map", hospital), ("Train Map", train), ("City Night", city),
-                         ("Industrial Map", industrial)):
-        write(os.path.join(sdir, scene + ".json"), build())
+    for scene, build, rules in (("Hospital Map", hospital, "hospital"), ("Train Map", train, "train"),
+                                ("City Night", city, "city"), ("Industrial Map", industrial, "industrial")):
+        data = build()
+        for o in data["objects"]:
+            if o.get("name") == "Geometry":
+                apply_textures(o, MAP_RULES[rules])
+        write(os.path.join(sdir, scene + ".json"), data)
 
 
 if __name__ == "__main__":

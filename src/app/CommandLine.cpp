@@ -113,6 +113,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (!value(c.record)) break;
     } else if (a == "--replay") {
       if (!value(c.replay)) break;
+    } else if (a == "--gallery") {
+      if (!value(c.gallery)) break;
     } else if (a == "--balance-report") {
       if (!value(c.balanceReport)) break;
     } else if (a == "--seeds") {
@@ -174,6 +176,7 @@ std::string CommandLine::usage() {
          "             [--frames N] [--data-dir DIR] [--screenshot FILE.png] [--log FILE] [--god]\n"
          "             [--record FILE] [--replay FILE] [--help] [--version]\n"
          "       qline --headless --balance-report DIR [--bot [human]] [--seeds K] [--tiers 30,50,80]\n"
+         "       qline --gallery DIR [--seed S]\n"
          "  --headless        no window and no sound; log lines go to standard error\n"
          "  --scene NAME      start in this scene (default MM, the main menu)\n"
          "  --level N         play level N (0 to 29) on its map\n"
@@ -186,6 +189,8 @@ std::string CommandLine::usage() {
          "  --log FILE        also write every log line to FILE\n"
          "  --god             the player takes no damage\n"
          "  --record FILE     record the input of this run; --replay FILE plays one back\n"
+         "  --gallery DIR     fixed-seed pictures of each map in play, a kill and the menus, as\n"
+         "                    DIR/*.png (drawn off screen; saved progress is not touched)\n"
          "  --balance-report DIR  both bots (or the one --bot names) play every level over K seeds\n"
          "                    (default 3) and the gun's Damage tiers; writes DIR/balance.md,\n"
          "                    DIR/balance.png and DIR/balance.svg\n";

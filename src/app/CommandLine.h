@@ -23,6 +23,7 @@ struct CommandLine {
   std::string record;
   std::string replay;
   std::string balanceReport;           // folder for the balance report; empty: no report
+  std::string gallery;                 // folder for the gallery's pictures; empty: none
   int seeds = 3;                       // seeds per level and tier in the report
   std::vector<int> tiers{30, 50, 80};  // stored Damage levels of the equipped gun in the report
   std::vector<int> balanceLevels;      // levels in the report; empty: all (a hidden option, for tests)

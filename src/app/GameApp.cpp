@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/BalanceReport.h"
+#include "app/Gallery.h"
 #include "app/GameSession.h"
 #include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
@@ -91,6 +92,7 @@ int GameApp::balanceReport(const CommandLine& opt) {
 int GameApp::run(const CommandLine& given) {
   installSignalHandlers();
   if (!given.balanceReport.empty()) return balanceReport(given);
+  if (!given.gallery.empty()) return writeGallery(given, &gStopRequested);
   int code = 0;
   std::unique_ptr<GameSession> session = GameSession::start(given, &gStopRequested, code);
   if (!session) return code;

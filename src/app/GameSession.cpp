@@ -401,6 +401,26 @@ std::string GameSession::probe(const std::string& request) {
   return probeGame(*engine_, window_.get(), times_, request);
 }
 
+bool GameSession::tapWidget(const std::string& path) {
+  if (!window_) return false;
+  for (const UiNode& n : window_->scene().ui().nodes()) {
+    const std::string p = n.object->path();
+    const bool ends = p.size() > path.size() && p.compare(p.size() - path.size(), path.size(), path) == 0 &&
+                      p[p.size() - path.size() - 1] == '/';
+    if (p != path && !ends) continue;
+    const Vec2 at{n.windowRect.x + n.windowRect.w / 2, n.windowRect.y + n.windowRect.h / 2};
+    constexpr std::int64_t kFinger = 77;
+    window_->queue(InputEvent::fingerDown(kFinger, at));
+    window_->queue(InputEvent::fingerUp(kFinger, at));
+    return true;
+  }
+  return false;
+}
+
+void GameSession::stopAfter(long moreFrames) {
+  if (window_) window_->stopAfter(moreFrames);
+}
+
 std::uint64_t GameSession::storeCommits() const { return snapshot_ ? snapshot_->commits() : 0; }
 
 int GameSession::finish() {

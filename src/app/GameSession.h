@@ -55,6 +55,12 @@ class GameSession {
   // Batches the store has committed so far.
   std::uint64_t storeCommits() const;
   Engine& engine() { return *engine_; }
+  // In a window: a finger's tap at the middle of the widget at `path`, or whose path ends in
+  // "/path" (as laid out in the last drawn frame), routed with the next frame's input. False
+  // when no such widget is on screen.
+  bool tapWidget(const std::string& path);
+  // In a window: the run ends `moreFrames` drawn frames from now.
+  void stopAfter(long moreFrames);
 
  private:
   GameSession() = default;

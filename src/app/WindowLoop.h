@@ -53,6 +53,8 @@ class WindowLoop {
   void begin(const WindowLoopOptions& options);
   bool frame(const std::atomic<bool>* stopRequested, double& idleSeconds);
   int end();
+  // Ends the run `moreFrames` drawn frames from now (the screenshot, if any, from the last).
+  void stopAfter(long moreFrames) { options_.frames = drawn_ + moreFrames; }
   // Runs after every step (the run's outcome watch).
   void setAfterStep(std::function<void()> afterStep) { afterStep_ = std::move(afterStep); }
 

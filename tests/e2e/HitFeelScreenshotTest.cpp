@@ -12,6 +12,7 @@
 #include "platform/kit/WeaponUnit.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/BloodDecals.h"
 #include "platform/render/Effects.h"
 
 namespace ql {
@@ -28,10 +29,12 @@ class HitFeelTest : public test::OffscreenGame {
     frames(1);
   }
   Camera& camera() { return *Camera::main(*engine); }
+  GameObject* ahead_ = nullptr;  // the zombie zombieAhead() put there
   // A tough zombie standing still `metres` ahead, the view turned onto its head or its torso.
   void zombieAhead(float metres, bool head) {
     GameObject* z = engine->instantiateTemplate("Zombie");
     ASSERT_NE(z, nullptr);
+    ahead_ = z;
     if (auto* a = z->getComponent<NpcAgent>()) a->setEnabled(false);
     if (auto* nav = z->getComponent<NavMeshAgent>()) nav->setEnabled(false);
     if (auto* b = z->getComponent<BodyDamage>()) b->hitPoints = b->initialHitPoints = 1e5f;
@@ -103,6 +106,33 @@ TEST_F(HitFeelTest, ABodyShotFlashesBleedsAndMarksTheCrosshairForAMoment) {
   frames(1);
   const Bitmap later = shot("hit_later.png");
   EXPECT_LT(centrePixels(later, 40, light), centrePixels(before, 40, light) + 10);
+}
+
+TEST_F(HitFeelTest, ABodyShotLeavesBloodOnTheGroundWhereItLands) {
+  zombieAhead(5, false);
+  GameObject* zombie = ahead_;
+  ASSERT_NE(zombie, nullptr);
+  auto groundBlood = [](const Bitmap& img) {  // the ground under the zombie's feet
+    int n = 0;
+    for (int y = kHeight / 2; y < kHeight; ++y)
+      for (int x = kWidth / 2 - 150; x < kWidth / 2 + 150; ++x) n += blood(img.at(x, y)) ? 1 : 0;
+    return n;
+  };
+  zombie->setActive(false);
+  frames(1);
+  const Bitmap before = shot("decal_before.png");
+  zombie->setActive(true);
+  ASSERT_TRUE(inHand().Fire());
+  steps(40);  // the puff of blood has settled
+  ASSERT_NE(BloodDecals::find(*engine), nullptr);
+  ASSERT_FALSE(BloodDecals::find(*engine)->decals().empty());
+  const BloodDecals::Decal& d = BloodDecals::find(*engine)->decals().back();
+  EXPECT_NEAR(d.point.y, 0.15f, 0.3f) << "on the ground below the wound";
+  EXPECT_GT(d.normal.y, 0.9f);
+  zombie->setActive(false);  // out of the way of the view
+  frames(1);
+  const Bitmap after = shot("decal_after.png");
+  EXPECT_GT(groundBlood(after), groundBlood(before) + 80) << "a splat on the ground";
 }
 
 TEST_F(HitFeelTest, AHeadShotShowsTheRedMarker) {

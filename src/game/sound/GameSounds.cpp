@@ -224,6 +224,7 @@ std::vector<ClipRecipe> table() {
   t.push_back(effect("headshot", &SfxSynth::headshot));
   t.push_back(effect("hit_flesh", &SfxSynth::fleshHit));
   t.push_back(effect("kill_confirm", &SfxSynth::killConfirm));
+  t.push_back(effect("heartbeat", &SfxSynth::heartbeat));
   t.push_back(effect("button_tap", &SfxSynth::buttonTap));
   t.push_back(music("music_menu", kMenuMusic, 1, kMenuMusicPeak));
   const std::pair<const char*, const MusicStyle*> maps[] = {{"hospital", &kHospitalMusic},

@@ -306,6 +306,32 @@ std::vector<float> SfxSynth::fleshHit(std::uint64_t seed) const {
   return out;
 }
 
+std::vector<float> SfxSynth::heartbeat(std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  std::vector<float> out = buffer(0.5f);
+  // Two muffled thumps felt more than heard, the second softer: a sine sliding down under a
+  // little low-passed noise.
+  Biquad muffle(Shape::LowPass, 180.0f, 0.7f, r);
+  const float starts[] = {0.0f, rng.range(0.15f, 0.18f)};
+  const float gains[] = {1.0f, 0.7f};
+  float phases[2] = {0, 0};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = static_cast<float>(i) / r;
+    float v = 0;
+    for (int k = 0; k < 2; ++k) {
+      const float u = t - starts[k];
+      if (u < 0) continue;
+      const float env = clamp01(u / 0.004f) * std::exp(-u / 0.06f);
+      v += gains[k] * env * sineTurns(phases[k]);
+      phases[k] += (42.0f + 30.0f * std::exp(-u / 0.03f)) / r;
+    }
+    out[i] = v + 0.25f * muffle.process(rng.bipolar()) * std::exp(-std::fmod(t, 0.17f) / 0.04f);
+  }
+  normalizePeak(out, 0.7f);
+  return out;
+}
+
 std::vector<float> SfxSynth::killConfirm(std::uint64_t seed) const {
   SynthRandom rng(seed);
   const float r = static_cast<float>(rate_);

@@ -64,6 +64,8 @@ class SfxSynth {
   // sting for a kill. Short and bright enough to cut through gunfire.
   std::vector<float> fleshHit(std::uint64_t seed) const;
   std::vector<float> killConfirm(std::uint64_t seed) const;
+  // A low double thump, lub-dub, for a player near death.
+  std::vector<float> heartbeat(std::uint64_t seed) const;
   std::vector<float> buttonTap(std::uint64_t seed) const;
 
   // A throat sound: a buzzing source through two moving mouth resonances.

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/kit/BodyDamage.h"
+#include "platform/kit/CameraAnimRig.h"
 #include "platform/kit/DamageHooks.h"
 #include "platform/kit/KitAudio.h"
 #include "platform/kit/PlayerVitals.h"
@@ -48,6 +49,7 @@ void GrenadeProjectile::Explode() {
     fx->spawn(EffectKind::Dust, c, Vec3::up(), 2.5f * size);
   }
   blast(engine(), c, radius, damage, force, attacker.get());
+  CameraAnimRig::blastAt(engine(), c, radius);
   engine().destroy(gameObject(), 1.0f);  // the sound plays out
 }
 

@@ -26,8 +26,41 @@ void WeaponSway::Update() {
   localSide = lerpf(localSide, in ? clampf(-in->lookX * swayAmount, -maxSway, maxSway) : 0.0f, k);
   localRaise = lerpf(localRaise, in ? clampf(-in->lookY * swayAmount, -maxSway, maxSway) : 0.0f, k);
   followShots(dt);
-  transform().localPosition = rest_ + Vec3{localSide, localRaise + 0.2f * kickBack * kick, -kickBack * kick};
-  transform().localRotation = restRotation_ * Quat::euler(-kickPitch * kick, 0, 0);
+  followReload(dt);
+  const float drop = reloadDrop * reload - 0.015f * slap_;
+  transform().localPosition =
+      rest_ + Vec3{localSide, localRaise + 0.2f * kickBack * kick - drop, -kickBack * kick};
+  transform().localRotation =
+      restRotation_ * Quat::euler(-kickPitch * kick - reloadPitch * reload, 0, reloadRoll * reload);
+}
+
+float WeaponSway::reloadShape(float p) {
+  // Down over the first fifth, held, up again over the last quarter; smooth at both ends.
+  auto ease = [](float t) { return t * t * (3 - 2 * t); };
+  if (p < 0.2f) return ease(p / 0.2f);
+  if (p > 0.75f) return ease(clamp01((1 - p) / 0.25f));
+  return 1;
+}
+
+float WeaponSway::slapShape(float p) {
+  const float d = (p - 0.55f) / 0.06f;
+  return d > -1 && d < 1 ? 1 - d * d : 0;
+}
+
+void WeaponSway::followReload(float dt) {
+  const WeaponSet* set = getComponent<WeaponSet>();
+  const WeaponUnit* w = set ? set->CurrentWeaponBehaviorComponent.get() : nullptr;
+  if (w && w->reloading) {
+    if (reloadStart_ < 0) reloadStart_ = time().time;
+    const float p = clamp01(static_cast<float>(time().time - reloadStart_) / std::max(w->reloadTime, 0.05f));
+    reload = reloadShape(p);
+    slap_ = slapShape(p);
+    return;
+  }
+  // Ended or cut short (a weapon change): back up quickly from wherever it was.
+  reloadStart_ = -1;
+  slap_ = 0;
+  reload = std::max(0.0f, reload - 6.0f * dt);
 }
 
 void WeaponSway::followShots(float dt) {
@@ -48,6 +81,9 @@ QL_REFLECT(WeaponSway) {
   t.field("kickBack", &WeaponSway::kickBack);
   t.field("kickPitch", &WeaponSway::kickPitch);
   t.field("kickReturn", &WeaponSway::kickReturn);
+  t.field("reloadDrop", &WeaponSway::reloadDrop);
+  t.field("reloadRoll", &WeaponSway::reloadRoll);
+  t.field("reloadPitch", &WeaponSway::reloadPitch);
 }
 
 }  // namespace ql

@@ -5,6 +5,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/kit/BloodSplatter.h"
 #include "platform/kit/BodyDamage.h"
 #include "platform/kit/DamageHooks.h"
 #include "platform/kit/GrenadeProjectile.h"
@@ -156,6 +157,7 @@ void WeaponUnit::showImpact(const RaycastHit& hit, bool flesh, bool head) {
   if (flesh) {
     // A head bursts: more and bigger blood than a body shot.
     fx->spawn(EffectKind::BloodPuff, hit.point, hit.normal, head ? 1.8f : 1.0f);
+    BloodSplatter::fromHit(engine(), hit.point, hit.normal * -1.0f, head ? 1.5f : 1.0f);
     return;
   }
   fx->spawn(EffectKind::HitSpark, hit.point, hit.normal);

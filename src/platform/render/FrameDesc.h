@@ -14,6 +14,7 @@ namespace ql {
 using MeshId = std::uint32_t;
 using MaterialId = std::uint32_t;
 using TextureId = std::uint32_t;
+using SkinnedMeshId = std::uint32_t;
 inline constexpr std::uint32_t kInvalidId = 0;
 
 struct CameraDesc {
@@ -58,6 +59,19 @@ struct DrawItem {
   MaterialId material = kInvalidId;
   Mat4 world;
   Color tint{1, 1, 1, 1};  // multiplies the material colour (hit flashes without a new material)
+};
+
+// A body bent by its bones on the GPU (zombies): its bones are FrameDesc::bones[firstBone ...],
+// each carrying the rest-pose mesh into the world; its colours paint the mesh's regions.
+struct SkinnedItem {
+  SkinnedMeshId mesh = kInvalidId;
+  std::uint32_t firstBone = 0;
+  std::uint32_t boneCount = 0;
+  Vec3 boundsMin, boundsMax;  // world box round the posed body, for culling
+  Color skin{1, 1, 1, 1}, shirt{1, 1, 1, 1}, trousers{1, 1, 1, 1}, eyes{1, 0.2f, 0.1f, 1};
+  float seed = 0;  // 0..1: where the clothes are torn and stained
+  float tear = 0;  // 0..1
+  Color tint{1, 1, 1, 1};
 };
 
 struct Particle {
@@ -134,6 +148,8 @@ struct FrameDesc {
   bool drawSky = true;                  // false clears to the sky horizon colour only
   std::vector<PointLight> pointLights;  // the nearest kMaxPointLights (fewer on low quality) light
   std::vector<DrawItem> items;
+  std::vector<SkinnedItem> skinned;
+  std::vector<Mat4> bones;  // of the skinned items
   std::vector<Particle> particles;
   std::vector<DebugLine> lines;
   std::vector<OverlayItem> overlay;  // drawn last, in list order
@@ -141,6 +157,8 @@ struct FrameDesc {
   void clear() {
     pointLights.clear();
     items.clear();
+    skinned.clear();
+    bones.clear();
     particles.clear();
     lines.clear();
     overlay.clear();
@@ -150,6 +168,8 @@ struct FrameDesc {
     FrameDesc fresh;
     fresh.pointLights.swap(pointLights);
     fresh.items.swap(items);
+    fresh.skinned.swap(skinned);
+    fresh.bones.swap(bones);
     fresh.particles.swap(particles);
     fresh.lines.swap(lines);
     fresh.overlay.swap(overlay);

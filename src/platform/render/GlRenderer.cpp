@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "platform/render/GlApi.h"
+#include "platform/render/GlLighting.h"
 #include "platform/render/RenderLog.h"
 #include "platform/render/ShaderLibrary.h"
+#include "platform/render/SkinnedMeshPass.h"
 #include "platform/render/Window.h"
 
 namespace ql {
@@ -79,13 +81,31 @@ struct GlRenderer::Impl {
     GLsizei indexCount = 0;
   };
   struct MeshUniforms {
-    GLint viewProj, cameraPos, fogRange, color, emissive, unlit, hasTexture, texture, uvScale, sunDir,
-        sunColor, ambient, lightCount, lightPosRange, lightColor, fogOn, fogPerPixel, fogColor;
+    GLint viewProj, color, emissive, unlit, hasTexture, texture, hasNormalMap, normalMap, uvScale, mapping;
+    LightingUniforms light;
+  };
+
+  struct SkyUniforms {
+    GLint right, up, forward, tanHalf, top, horizon, sunDir, sunColor;
+  };
+  struct ParticleUniforms {
+    GLint viewProj, right, up, additive;
+  };
+  struct LineUniforms {
+    GLint viewProj;
+  };
+  struct OverlayUniforms {
+    GLint screen, texture, alphaOnly;
   };
 
   bool es = false;
   GLuint programs[kShaderProgramCount] = {};
-  MeshUniforms mu{};
+  MeshUniforms mu[2]{};  // Mesh, MeshPlain
+  int meshVariant = 0;   // 1: the plain one
+  SkyUniforms su{};
+  ParticleUniforms pu{};
+  LineUniforms lu{};
+  OverlayUniforms ou{};
   std::vector<Mesh> meshes;
   std::vector<GLuint> textures;
   GLuint instanceVbo = 0, emptyVao = 0;
@@ -93,12 +113,44 @@ struct GlRenderer::Impl {
   GLuint lineVao = 0, lineVbo = 0;
   GLuint overlayVao = 0, overlayVbo = 0;
   GLuint fontTexture = 0;
+  GLuint plainSampler = 0;  // material textures at low: one mipmap level per lookup
   std::uint64_t fontRevision = 0;
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
-  int sceneW = 0, sceneH = 0;
+  int sceneW = 0, sceneH = 0, sceneSamples = 0;
+  GLuint shadowFbo = 0, shadowTexture = 0;
+  int shadowSize = 0;
+  GLint shadowViewProj = -1;
+  SceneLighting lighting;
+  SkinnedMeshPass skinned;
 
   GLuint program(ShaderProgram p) const { return programs[static_cast<int>(p)]; }
   GLint loc(ShaderProgram p, const char* n) const { return glGetUniformLocation(program(p), n); }
+
+  // Where the 3D scene draws: the window (dw x dh) or its own sw x sh buffers.
+  struct SceneTarget {
+    int dw = 1, dh = 1, sw = 1, sh = 1, samples = 0;
+    bool scaled = false;
+    bool offscreen() const { return scaled || samples > 0; }
+  };
+  int maxSamples = 0;
+
+  void lookUpUniforms();
+  // The passes of a frame, in the order drawPlan runs them.
+  void drawShadows(const GlRenderer& r, const FramePlan& plan, const QualitySettings& q);
+  void beginScene(const FrameDesc& frame, const SceneTarget& t);
+  void drawSky(const FrameDesc& frame, const CameraBasis& cam);
+  void drawSkinned(const FrameDesc& frame, const FramePlan& plan, const SkinnedPlan& skinnedPlan,
+                   const std::vector<SkinnedMeshData>& meshes, const QualitySettings& q);
+  void drawMeshes(const GlRenderer& r, const FramePlan& plan);
+  void drawParticles(const FramePlan& plan);
+  void drawLines(const FramePlan& plan);
+  void endScene(const SceneTarget& t);
+  void drawOverlay(FontAtlas& atlas, const FramePlan& plan, int dw, int dh);
+
+  void ensureShadowMap(int size);
+  void setMaterial(const MaterialDesc& m);
+  void drawBatch(const DrawBatch& b);
+  void uploadFont(FontAtlas& atlas);
 
   ~Impl() {
     for (Mesh& m : meshes) {
@@ -112,23 +164,28 @@ struct GlRenderer::Impl {
     GLuint vaos[] = {emptyVao, particleVao, lineVao, overlayVao};
     glDeleteVertexArrays(4, vaos);
     glDeleteTextures(1, &fontTexture);
+    glDeleteSamplers(1, &plainSampler);
     glDeleteFramebuffers(1, &sceneFbo);
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowTexture);
     GLuint rbs[] = {sceneColor, sceneDepth};
     glDeleteRenderbuffers(2, rbs);
     for (GLuint p : programs) glDeleteProgram(p);
   }
 
-  void ensureSceneTarget(int w, int h) {
-    if (sceneFbo && sceneW == w && sceneH == h) return;
+  // The scene's own colour and depth buffers, multisampled when `samples` > 0.
+  void ensureSceneTarget(int w, int h, int samples) {
+    if (sceneFbo && sceneW == w && sceneH == h && sceneSamples == samples) return;
     if (!sceneFbo) {
       glGenFramebuffers(1, &sceneFbo);
       glGenRenderbuffers(1, &sceneColor);
       glGenRenderbuffers(1, &sceneDepth);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    sceneSamples = samples;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
@@ -153,11 +210,13 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, std::string& erro
     g.programs[i] = link(static_cast<ShaderProgram>(i), g.es, error);
     if (!g.programs[i]) return nullptr;
   }
-  auto m = [&](const char* n) { return g.loc(ShaderProgram::Mesh, n); };
-  g.mu = {m("uViewProj"), m("uCameraPos"),   m("uFogRange"),   m("uColor"),         m("uEmissive"),
-          m("uUnlit"),    m("uHasTexture"),  m("uTexture"),    m("uUvScale"),       m("uSunDir"),
-          m("uSunColor"), m("uAmbient"),     m("uLightCount"), m("uLightPosRange"), m("uLightColor"),
-          m("uFogOn"),    m("uFogPerPixel"), m("uFogColor")};
+  g.lookUpUniforms();
+  glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
+  glGenSamplers(1, &g.plainSampler);
+  glSamplerParameteri(g.plainSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glSamplerParameteri(g.plainSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(g.plainSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(g.plainSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
   glGenBuffers(1, &g.instanceVbo);
   glGenVertexArrays(1, &g.emptyVao);
@@ -255,208 +314,342 @@ void GlRenderer::onTextureCreated(TextureId id, const Bitmap& image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
-void GlRenderer::drawPlan(const FrameDesc& frame, const FramePlan& plan) {
-  Impl& g = *impl_;
-  window_.makeCurrent();
-  const int dw = width(), dh = height();
-  const QualitySettings& q = qualitySettings();
-  const float scale = sceneScale(q, dw, dh, pixelBudget());
-  const bool scaled = scale < 0.999f;
-  const int sw = std::max(1, static_cast<int>(std::lround(dw * scale)));
-  const int sh = std::max(1, static_cast<int>(std::lround(dh * scale)));
-  if (scaled) {
-    g.ensureSceneTarget(sw, sh);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.sceneFbo);
-    glViewport(0, 0, sw, sh);
+namespace {
+
+// The sun as the passes use it: a unit direction (straight down when unset) and its colour.
+struct SunLight {
+  Vec3 direction;
+  Color color;
+  float intensity;
+};
+
+SunLight sunOf(const FrameDesc& frame) {
+  Vec3 d = frame.sun.direction.normalized();
+  if (d.sqrLength() < 0.5f) d = {0, -1, 0};
+  return {d, frame.sun.color, std::max(frame.sun.intensity, 0.0f)};
+}
+
+}  // namespace
+
+void GlRenderer::Impl::lookUpUniforms() {
+  for (int variant = 0; variant < 2; ++variant) {
+    const ShaderProgram mp = variant ? ShaderProgram::MeshPlain : ShaderProgram::Mesh;
+    auto m = [&](const char* n) { return loc(mp, n); };
+    mu[variant] = {m("uViewProj"),
+                   m("uColor"),
+                   m("uEmissive"),
+                   m("uUnlit"),
+                   m("uHasTexture"),
+                   m("uTexture"),
+                   m("uHasNormalMap"),
+                   m("uNormalMap"),
+                   m("uUvScale"),
+                   m("uMapping"),
+                   {}};
+    mu[variant].light.lookUp(program(mp));
+  }
+  shadowViewProj = loc(ShaderProgram::Shadow, "uLightViewProj");
+  auto s = [&](const char* n) { return loc(ShaderProgram::Sky, n); };
+  su = {s("uRight"), s("uUp"),      s("uForward"), s("uTanHalf"),
+        s("uTop"),   s("uHorizon"), s("uSunDir"),  s("uSunColor")};
+  auto p = [&](const char* n) { return loc(ShaderProgram::Particle, n); };
+  pu = {p("uViewProj"), p("uRight"), p("uUp"), p("uAdditive")};
+  lu = {loc(ShaderProgram::Line, "uViewProj")};
+  auto o = [&](const char* n) { return loc(ShaderProgram::Overlay, n); };
+  ou = {o("uScreen"), o("uTexture"), o("uAlphaOnly")};
+}
+
+// The sun's depth texture, `size` texels square (1 when shadows are off, so the lit shaders'
+// shadow sampler always has a depth texture to name).
+void GlRenderer::Impl::ensureShadowMap(int size) {
+  size = std::max(size, 1);
+  if (shadowTexture && shadowSize == size) return;
+  if (!shadowTexture) {
+    glGenTextures(1, &shadowTexture);
+    glGenFramebuffers(1, &shadowFbo);
+  }
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    renderLog("the shadow map cannot be drawn into");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadowSize = size;
+}
+
+// The opaque, lit batches once more, depth only, from the sun.
+void GlRenderer::Impl::drawShadows(const GlRenderer& r, const FramePlan& plan, const QualitySettings& q) {
+  ensureShadowMap(lighting.shadows ? q.shadowMapSize : 1);
+  lighting.shadowTexture = shadowTexture;
+  if (!lighting.shadows) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, shadowSize, shadowSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Both faces: the maps' ground is a single-sided plane, and boxes stay watertight either way.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(program(ShaderProgram::Shadow));
+  glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, lighting.shadowViewProj.m);
+  for (const DrawBatch& b : plan.batches) {
+    if (b.blended) break;  // blended batches come last
+    const MaterialDesc* m = r.material(b.material);
+    if (!m || m->unlit) continue;
+    drawBatch(b);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::Impl::drawSky(const FrameDesc& frame, const CameraBasis& cam) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  if (!frame.drawSky) return;
+  const SunLight sun = sunOf(frame);
+  glUseProgram(program(ShaderProgram::Sky));
+  uniform3(su.right, cam.right);
+  uniform3(su.up, cam.up);
+  uniform3(su.forward, cam.forward);
+  glUniform2f(su.tanHalf, cam.tanHalfX, cam.tanHalfY);
+  uniform3(su.top, frame.sky.top);
+  uniform3(su.horizon, frame.sky.horizon);
+  uniform3(su.sunDir, sun.direction);
+  uniform3(su.sunColor, sun.color, sun.intensity);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::Impl::setMaterial(const MaterialDesc& m) {
+  const MeshUniforms& u = mu[meshVariant];
+  glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  uniform3(u.emissive, m.emissive);
+  glUniform1i(u.unlit, m.unlit ? 1 : 0);
+  glUniform2f(u.uvScale, m.uvScale.x, m.uvScale.y);
+  glUniform1i(u.mapping, static_cast<int>(m.mapping));
+  bool tex = m.texture != kInvalidId && m.texture <= textures.size();
+  glUniform1i(u.hasTexture, tex ? 1 : 0);
+  glBindTexture(GL_TEXTURE_2D, tex ? textures[m.texture - 1] : 0);
+  // Bumps need a known tangent frame, which the world projections have.
+  bool normals = tex && m.mapping != TextureMapping::Uv && m.normalTexture != kInvalidId &&
+                 m.normalTexture <= textures.size();
+  glUniform1i(u.hasNormalMap, normals ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0 + kNormalTextureUnit);
+  glBindTexture(GL_TEXTURE_2D, normals ? textures[m.normalTexture - 1] : 0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::Impl::drawBatch(const DrawBatch& b) {
+  if (b.mesh == kInvalidId || b.mesh > meshes.size()) return;
+  const Mesh& mesh = meshes[b.mesh - 1];
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(InstanceData);
+  for (GLuint a = 0; a < 5; ++a)
+    glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), offset(base + a * 16));
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(b.instanceCount));
+}
+
+// The zombies' skinned bodies: opaque, so they go before the mesh pass and its blended batches.
+void GlRenderer::Impl::drawSkinned(const FrameDesc& frame, const FramePlan& plan,
+                                   const SkinnedPlan& skinnedPlan, const std::vector<SkinnedMeshData>& meshes,
+                                   const QualitySettings& q) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(plan.camera.mirrored ? GL_CW : GL_CCW);
+  skinned.draw(es, frame, plan, skinnedPlan, meshes, q);
+}
+
+void GlRenderer::Impl::drawMeshes(const GlRenderer& r, const FramePlan& plan) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(plan.camera.mirrored ? GL_CW : GL_CCW);
+  if (plan.batches.empty()) return;
+  const MeshUniforms& u = mu[meshVariant];
+  glUseProgram(program(meshVariant ? ShaderProgram::MeshPlain : ShaderProgram::Mesh));
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, plan.camera.viewProjection.m);
+  glUniform1i(u.texture, 0);
+  glUniform1i(u.normalMap, kNormalTextureUnit);
+  u.light.apply(lighting);
+  glBindSampler(0, meshVariant ? plainSampler : 0);
+  glActiveTexture(GL_TEXTURE0);
+  MaterialId current = kInvalidId;
+  bool blending = false;
+  for (const DrawBatch& b : plan.batches) {
+    if (b.blended && !blending) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      blending = true;
+    }
+    if (b.material != current) {
+      current = b.material;
+      const MaterialDesc* m = r.material(b.material);
+      if (!m) continue;
+      setMaterial(*m);
+    }
+    drawBatch(b);
+  }
+  glBindSampler(0, 0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::Impl::drawParticles(const FramePlan& plan) {
+  // Smoke and blood first, then light on top.
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  if (plan.alphaParticles.empty() && plan.additiveParticles.empty()) return;
+  const CameraBasis& cam = plan.camera;
+  glUseProgram(program(ShaderProgram::Particle));
+  glUniformMatrix4fv(pu.viewProj, 1, GL_FALSE, cam.viewProjection.m);
+  uniform3(pu.right, cam.right);
+  uniform3(pu.up, cam.up);
+  glBindVertexArray(particleVao);
+  for (const auto* list : {&plan.alphaParticles, &plan.additiveParticles}) {
+    if (list->empty()) continue;
+    bool add = list == &plan.additiveParticles;
+    glBlendFunc(add ? GL_ONE : GL_SRC_ALPHA, add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1i(pu.additive, add ? 1 : 0);
+    upload(particleVbo, list->data(), list->size() * sizeof(ParticleInstance));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list->size()));
+  }
+}
+
+void GlRenderer::Impl::drawLines(const FramePlan& plan) {
+  glDisable(GL_BLEND);
+  if (!plan.depthLines.empty() || !plan.topLines.empty()) {
+    glUseProgram(program(ShaderProgram::Line));
+    glUniformMatrix4fv(lu.viewProj, 1, GL_FALSE, plan.camera.viewProjection.m);
+    glBindVertexArray(lineVao);
+    for (const auto* list : {&plan.depthLines, &plan.topLines}) {
+      if (list->empty()) continue;
+      if (list == &plan.topLines) glDisable(GL_DEPTH_TEST);
+      upload(lineVbo, list->data(), list->size() * sizeof(LineVertex));
+      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(list->size()));
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Impl::uploadFont(FontAtlas& atlas) {
+  if (atlas.revision() == fontRevision) return;
+  glBindTexture(GL_TEXTURE_2D, fontTexture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size(), atlas.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas.pixels().data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  fontRevision = atlas.revision();
+}
+
+void GlRenderer::Impl::drawOverlay(FontAtlas& atlas, const FramePlan& plan, int dw, int dh) {
+  if (plan.overlayBatches.empty()) return;
+  glActiveTexture(GL_TEXTURE0);
+  uploadFont(atlas);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program(ShaderProgram::Overlay));
+  glUniform2f(ou.screen, static_cast<float>(dw), static_cast<float>(dh));
+  glUniform1i(ou.texture, 0);
+  glBindVertexArray(overlayVao);
+  upload(overlayVbo, plan.overlayVertices.data(), plan.overlayVertices.size() * sizeof(OverlayVertex));
+  for (const OverlayBatch& b : plan.overlayBatches) {
+    if (b.vertexCount == 0) continue;
+    bool atlasBatch = b.texture == kInvalidId || b.texture > textures.size();
+    glBindTexture(GL_TEXTURE_2D, atlasBatch ? fontTexture : textures[b.texture - 1]);
+    glUniform1i(ou.alphaOnly, atlasBatch ? 1 : 0);
+    if (b.clip.w > 0 && b.clip.h > 0) {
+      glEnable(GL_SCISSOR_TEST);
+      int x = static_cast<int>(std::floor(b.clip.x)), y = static_cast<int>(std::floor(b.clip.y));
+      int w = static_cast<int>(std::ceil(b.clip.w)), h = static_cast<int>(std::ceil(b.clip.h));
+      glScissor(x, dh - (y + h), w, h);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+}
+
+// Binds the target the 3D scene draws into and clears it to the horizon: the window itself, or
+// the scene's own buffers when it draws at a reduced scale or multisampled.
+void GlRenderer::Impl::beginScene(const FrameDesc& frame, const SceneTarget& t) {
+  if (t.offscreen()) {
+    ensureSceneTarget(t.sw, t.sh, t.samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, t.sw, t.sh);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, dw, dh);
+    glViewport(0, 0, t.dw, t.dh);
   }
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   const Color& hz = frame.sky.horizon;
   glClearColor(hz.r, hz.g, hz.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const CameraBasis& cam = plan.camera;
-  Vec3 sunDir = frame.sun.direction.normalized();
-  if (sunDir.sqrLength() < 0.5f) sunDir = {0, -1, 0};
-  Color sun = frame.sun.color;
-  float sunK = std::max(frame.sun.intensity, 0.0f);
+}
 
-  // Sky.
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  if (frame.drawSky) {
-    glUseProgram(g.program(ShaderProgram::Sky));
-    auto l = [&](const char* n) { return g.loc(ShaderProgram::Sky, n); };
-    uniform3(l("uRight"), cam.right);
-    uniform3(l("uUp"), cam.up);
-    uniform3(l("uForward"), cam.forward);
-    glUniform2f(l("uTanHalf"), cam.tanHalfX, cam.tanHalfY);
-    uniform3(l("uTop"), frame.sky.top);
-    uniform3(l("uHorizon"), frame.sky.horizon);
-    uniform3(l("uSunDir"), sunDir);
-    uniform3(l("uSunColor"), sun, sunK);
-    glBindVertexArray(g.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-  }
+void GlRenderer::Impl::endScene(const SceneTarget& t) {
+  if (!t.offscreen()) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  // A multisampled buffer resolves at its own size; only a reduced single-sampled one stretches.
+  glBlitFramebuffer(0, 0, t.sw, t.sh, 0, 0, t.dw, t.dh, GL_COLOR_BUFFER_BIT,
+                    t.samples > 0 ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, t.dw, t.dh);
+}
 
-  // Meshes.
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(cam.mirrored ? GL_CW : GL_CCW);
-  if (!plan.batches.empty()) {
+void GlRenderer::drawPlan(const FrameDesc& frame, const FramePlan& plan) {
+  Impl& g = *impl_;
+  window_.makeCurrent();
+  const int dw = width(), dh = height();
+  const QualitySettings& q = qualitySettings();
+  const float scale = sceneScale(q, dw, dh, pixelBudget());
+  Impl::SceneTarget t;
+  t.dw = dw;
+  t.dh = dh;
+  t.sw = std::max(1, static_cast<int>(std::lround(dw * scale)));
+  t.sh = std::max(1, static_cast<int>(std::lround(dh * scale)));
+  t.scaled = scale < 0.999f;
+  // Multisampling only at the window's own size, where the resolve needs no stretch, and not
+  // on OpenGL ES, where the window's buffer need not match ours in format for the resolve.
+  t.samples = t.scaled || g.es ? 0 : std::min(q.msaaSamples, g.maxSamples);
+  g.lighting = SceneLighting::of(frame, plan, q);
+  g.meshVariant = q.plainShading ? 1 : 0;
+  if (!plan.batches.empty())
     upload(g.instanceVbo, plan.instances.data(), plan.instances.size() * sizeof(InstanceData));
-    const Impl::MeshUniforms& u = g.mu;
-    glUseProgram(g.program(ShaderProgram::Mesh));
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, cam.viewProjection.m);
-    uniform3(u.cameraPos, cam.position);
-    glUniform2f(u.fogRange, frame.fog.start, std::max(frame.fog.end, frame.fog.start + 1e-3f));
-    glUniform1i(u.fogOn, frame.fog.enabled ? 1 : 0);
-    glUniform1i(u.fogPerPixel, q.perPixelFog ? 1 : 0);
-    uniform3(u.fogColor, frame.fog.color);
-    uniform3(u.sunDir, sunDir);
-    uniform3(u.sunColor, sun, sunK);
-    uniform3(u.ambient, frame.ambient);
-    float posRange[4 * kMaxPointLights] = {}, colors[3 * kMaxPointLights] = {};
-    int lights = std::min(static_cast<int>(plan.lights.size()), kMaxPointLights);
-    for (int i = 0; i < lights; ++i) {
-      const PointLight& pl = plan.lights[static_cast<std::size_t>(i)];
-      posRange[i * 4] = pl.position.x;
-      posRange[i * 4 + 1] = pl.position.y;
-      posRange[i * 4 + 2] = pl.position.z;
-      posRange[i * 4 + 3] = pl.range;
-      colors[i * 3] = pl.color.r * pl.intensity;
-      colors[i * 3 + 1] = pl.color.g * pl.intensity;
-      colors[i * 3 + 2] = pl.color.b * pl.intensity;
-    }
-    glUniform1i(u.lightCount, lights);
-    glUniform4fv(u.lightPosRange, kMaxPointLights, posRange);
-    glUniform3fv(u.lightColor, kMaxPointLights, colors);
-    glUniform1i(u.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
-
-    MaterialId current = kInvalidId;
-    bool blending = false;
-    for (const DrawBatch& b : plan.batches) {
-      if (b.blended && !blending) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        blending = true;
-      }
-      if (b.material != current) {
-        current = b.material;
-        const MaterialDesc* m = material(b.material);
-        if (!m) continue;
-        glUniform4f(u.color, m->color.r, m->color.g, m->color.b, m->color.a);
-        uniform3(u.emissive, m->emissive);
-        glUniform1i(u.unlit, m->unlit ? 1 : 0);
-        glUniform2f(u.uvScale, m->uvScale.x, m->uvScale.y);
-        bool tex = validTexture(m->texture) && m->texture <= g.textures.size();
-        glUniform1i(u.hasTexture, tex ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, tex ? g.textures[m->texture - 1] : 0);
-      }
-      if (b.mesh == kInvalidId || b.mesh > g.meshes.size()) continue;
-      const Impl::Mesh& mesh = g.meshes[b.mesh - 1];
-      glBindVertexArray(mesh.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-      std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(InstanceData);
-      for (GLuint a = 0; a < 5; ++a)
-        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), offset(base + a * 16));
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(b.instanceCount));
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
-
-  // Particles: smoke and blood first, then light on top.
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  if (!plan.alphaParticles.empty() || !plan.additiveParticles.empty()) {
-    glUseProgram(g.program(ShaderProgram::Particle));
-    glUniformMatrix4fv(g.loc(ShaderProgram::Particle, "uViewProj"), 1, GL_FALSE, cam.viewProjection.m);
-    uniform3(g.loc(ShaderProgram::Particle, "uRight"), cam.right);
-    uniform3(g.loc(ShaderProgram::Particle, "uUp"), cam.up);
-    GLint additive = g.loc(ShaderProgram::Particle, "uAdditive");
-    glBindVertexArray(g.particleVao);
-    for (const auto* list : {&plan.alphaParticles, &plan.additiveParticles}) {
-      if (list->empty()) continue;
-      bool add = list == &plan.additiveParticles;
-      glBlendFunc(add ? GL_ONE : GL_SRC_ALPHA, add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-      glUniform1i(additive, add ? 1 : 0);
-      upload(g.particleVbo, list->data(), list->size() * sizeof(ParticleInstance));
-      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list->size()));
-    }
-  }
-
-  // Debug lines.
-  glDisable(GL_BLEND);
-  if (!plan.depthLines.empty() || !plan.topLines.empty()) {
-    glUseProgram(g.program(ShaderProgram::Line));
-    glUniformMatrix4fv(g.loc(ShaderProgram::Line, "uViewProj"), 1, GL_FALSE, cam.viewProjection.m);
-    glBindVertexArray(g.lineVao);
-    for (const auto* list : {&plan.depthLines, &plan.topLines}) {
-      if (list->empty()) continue;
-      if (list == &plan.topLines) glDisable(GL_DEPTH_TEST);
-      upload(g.lineVbo, list->data(), list->size() * sizeof(LineVertex));
-      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(list->size()));
-    }
-  }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_DEPTH_TEST);
-
-  if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, dw, dh);
-  }
-
-  // Overlay, at the window's full resolution.
-  if (!plan.overlayBatches.empty()) {
-    FontAtlas& atlas = font();
-    glActiveTexture(GL_TEXTURE0);
-    if (atlas.revision() != g.fontRevision) {
-      glBindTexture(GL_TEXTURE_2D, g.fontTexture);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size(), atlas.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                   atlas.pixels().data());
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-      g.fontRevision = atlas.revision();
-    }
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(g.program(ShaderProgram::Overlay));
-    glUniform2f(g.loc(ShaderProgram::Overlay, "uScreen"), static_cast<float>(dw), static_cast<float>(dh));
-    glUniform1i(g.loc(ShaderProgram::Overlay, "uTexture"), 0);
-    GLint alphaOnly = g.loc(ShaderProgram::Overlay, "uAlphaOnly");
-    glBindVertexArray(g.overlayVao);
-    upload(g.overlayVbo, plan.overlayVertices.data(), plan.overlayVertices.size() * sizeof(OverlayVertex));
-    for (const OverlayBatch& b : plan.overlayBatches) {
-      if (b.vertexCount == 0) continue;
-      bool atlasBatch = b.texture == kInvalidId || b.texture > g.textures.size();
-      glBindTexture(GL_TEXTURE_2D, atlasBatch ? g.fontTexture : g.textures[b.texture - 1]);
-      glUniform1i(alphaOnly, atlasBatch ? 1 : 0);
-      if (b.clip.w > 0 && b.clip.h > 0) {
-        glEnable(GL_SCISSOR_TEST);
-        int x = static_cast<int>(std::floor(b.clip.x)), y = static_cast<int>(std::floor(b.clip.y));
-        int w = static_cast<int>(std::ceil(b.clip.w)), h = static_cast<int>(std::ceil(b.clip.h));
-        glScissor(x, dh - (y + h), w, h);
-      } else {
-        glDisable(GL_SCISSOR_TEST);
-      }
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
-    }
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-  }
+  g.drawShadows(*this, plan, q);
+  g.beginScene(frame, t);
+  g.drawSky(frame, plan.camera);
+  g.drawSkinned(frame, plan, lastSkinnedPlan(), skinnedMeshes(), q);
+  g.drawMeshes(*this, plan);
+  g.drawParticles(plan);
+  g.drawLines(plan);
+  g.endScene(t);
+  // The overlay, at the window's full resolution.
+  g.drawOverlay(font(), plan, dw, dh);
   glBindVertexArray(0);
 }
 

@@ -13,6 +13,8 @@ QL_REFLECT(MeshRenderer) {
   t.field("mesh", &MeshRenderer::mesh);
   t.field("color", &MeshRenderer::color);
   t.field("texture", &MeshRenderer::texture);
+  t.field("normalMap", &MeshRenderer::normalMap);
+  t.field("mapping", &MeshRenderer::mapping);
   t.field("uvScale", &MeshRenderer::uvScale);
   t.field("unlit", &MeshRenderer::unlit);
   t.field("emissive", &MeshRenderer::emissive);

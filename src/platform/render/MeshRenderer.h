@@ -14,9 +14,15 @@ class MeshRenderer : public Component {
  public:
   std::string mesh = "box";
   Color color{1, 1, 1, 1};  // alpha < 1 draws blended
-  std::string texture;      // PNG under assets/textures/ (".png" optional); empty: none
-  Vec2 uvScale{1, 1};       // texture repeats across the mesh
-  bool unlit = false;       // colour as given, untouched by lights and shade
+  // PNG under assets/textures/ (".png" optional), or one of the textures the game draws itself
+  // (MaterialTextures: "brick", "concrete", ...), which bring their own normal map; empty: none.
+  std::string texture;
+  std::string normalMap;  // PNG under assets/textures/ for a PNG texture's bumps; empty: none
+  // "uv": the mesh's own texture coordinates; "box" and "triplanar": laid along the world's
+  // axes, uvScale then being repeats per metre (see TextureMapping). Anything else reads "uv".
+  std::string mapping = "uv";
+  Vec2 uvScale{1, 1};  // texture repeats across the mesh
+  bool unlit = false;  // colour as given, untouched by lights and shade
   Color emissive{0, 0, 0, 1};
   Vec3 center{0, 0, 0};    // local offset of the mesh, in the object's space
   Vec3 size{1, 1, 1};      // local scale of the mesh, before the object's scale

@@ -8,11 +8,11 @@ namespace ql {
 QualitySettings qualitySettings(Quality q) {
   switch (q) {
     case Quality::Low:
-      return {0.6f, 2, 128, 70, false};
+      return {0.6f, 2, 128, 70, false, 0, 0, 0, false, true};
     case Quality::Medium:
-      return {0.8f, 4, 384, 140, true};
+      return {0.8f, 4, 384, 140, true, 1024, 35, 0, false, false};
     case Quality::High:
-      return {1.0f, 8, 1024, 300, true};
+      return {1.0f, 8, 1024, 300, true, 2048, 45, 4, true, false};
   }
   return {};
 }

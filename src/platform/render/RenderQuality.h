@@ -12,6 +12,12 @@ struct QualitySettings {
   int maxParticles = 1024;   // nearest particles kept
   float drawDistance = 300;  // metres; items wholly beyond it are not drawn
   bool perPixelFog = true;   // false: fog computed per vertex
+  int shadowMapSize = 2048;  // texels across the sun's shadow map; 0: no shadows
+  float shadowRange = 45;    // metres the shadow map covers around the view
+  int msaaSamples = 4;       // edge smoothing of the 3D scene; 0: none
+  bool glow = true;          // a soft halo around small glowing things (lamps, eyes, tail lights)
+  // Cheaper surfaces: no bumps, highlights or blended projections, and an approximate sRGB curve.
+  bool plainShading = false;
 };
 
 QualitySettings qualitySettings(Quality q);

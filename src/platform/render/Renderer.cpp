@@ -1,5 +1,8 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/RenderLog.h"
 
 namespace ql {
@@ -29,6 +32,16 @@ MeshId Renderer::createMesh(const MeshData& mesh) {
 
 std::uint32_t Renderer::meshIndexCount(MeshId id) const {
   return id != kInvalidId && id <= meshIndices_.size() ? meshIndices_[id - 1] : 0;
+}
+
+SkinnedMeshId Renderer::createSkinnedMesh(const SkinnedMeshData& mesh) {
+  if (!mesh.valid() || mesh.indices.empty()) {
+    renderLog(
+        "skinned mesh rejected: it has no triangles, an index past its vertices or a bone past the rig");
+    return kInvalidId;
+  }
+  skinnedMeshes_.push_back(mesh);
+  return static_cast<SkinnedMeshId>(skinnedMeshes_.size());
 }
 
 MaterialId Renderer::createMaterial(const MaterialDesc& m) {
@@ -73,10 +86,34 @@ void Renderer::setQuality(Quality q) {
   settings_ = ql::qualitySettings(q);
 }
 
+// A halo of light, drawn additively, around each small glowing item in view: lamp globes, tail
+// lights, eyes. Big glowing things (a lit window front) light their surroundings by lamps, not
+// halos.
+void Renderer::addGlow() {
+  constexpr float kLargest = 2.0f;  // metres; items larger than this get none
+  for (const DrawBatch& b : plan_.batches) {
+    const MaterialDesc& m = materials_[b.material - 1];
+    const float bright = std::max({m.emissive.r, m.emissive.g, m.emissive.b});
+    if (b.blended || bright < 0.25f) continue;
+    for (std::uint32_t i = 0; i < b.instanceCount; ++i) {
+      const float* w = plan_.instances[b.firstInstance + i].model;
+      float size = 0;
+      for (int c = 0; c < 3; ++c)
+        size = std::max(
+            size, std::sqrt(w[c * 4] * w[c * 4] + w[c * 4 + 1] * w[c * 4 + 1] + w[c * 4 + 2] * w[c * 4 + 2]));
+      if (size > kLargest) continue;
+      const float halo = std::clamp(size * 5.0f, 0.3f, 1.5f);
+      plan_.additiveParticles.push_back(
+          {{w[12], w[13], w[14], halo}, {m.emissive.r * 0.4f, m.emissive.g * 0.4f, m.emissive.b * 0.4f, 1}});
+    }
+  }
+}
+
 void Renderer::render(const FrameDesc& frame) {
   plan_.clear();
   float aspect = height() > 0 ? static_cast<float>(width()) / static_cast<float>(height()) : 1.0f;
   batcher_.build(frame, settings_, aspect, meshes_, blended_, plan_);
+  if (settings_.glow) addGlow();
   overlay_.build(
       frame.overlay, font_, [this](TextureId t) { return validTexture(t); }, plan_);
   if (batcher_.invalidItems() > 0 && !invalidLogged_) {
@@ -92,6 +129,14 @@ void Renderer::render(const FrameDesc& frame) {
     ++s.batches;
     s.instances += b.instanceCount;
     s.triangles += static_cast<std::uint64_t>(meshes_[b.mesh - 1].triangles) * b.instanceCount;
+  }
+  skinnedPlan_.build(frame, plan_.camera, settings_, static_cast<std::uint32_t>(skinnedMeshes_.size()));
+  for (const SkinnedBatch& b : skinnedPlan_.batches) {
+    ++s.drawCalls;
+    ++s.batches;
+    s.instances += b.instanceCount;
+    s.skinned += b.instanceCount;
+    s.triangles += skinnedMeshes_[b.mesh - 1].triangleCount() * b.instanceCount;
   }
   for (const auto* list : {&plan_.alphaParticles, &plan_.additiveParticles})
     if (!list->empty()) {
@@ -110,8 +155,8 @@ void Renderer::render(const FrameDesc& frame) {
       s.overlayQuads += b.vertexCount / 6;
       s.triangles += b.vertexCount / 3;
     }
-  s.culled = plan_.culled;
-  s.invalid = batcher_.invalidItems();
+  s.culled = plan_.culled + skinnedPlan_.culled;
+  s.invalid = batcher_.invalidItems() + skinnedPlan_.invalid;
   s.pointLights = static_cast<std::uint32_t>(plan_.lights.size());
   stats_ = s;
 

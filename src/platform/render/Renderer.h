@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/anim/SkinnedMesh.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/DrawBatcher.h"
 #include "platform/render/FontAtlas.h"
@@ -16,15 +17,24 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/OverlayBuilder.h"
 #include "platform/render/RenderQuality.h"
+#include "platform/render/SkinnedPlan.h"
 
 namespace ql {
 
+// How a material's texture lies on a mesh. Box and Triplanar project it along the world's axes,
+// `uvScale` then being repeats per metre, so a texture keeps its size on pieces of any shape
+// and continues across neighbouring pieces; Box takes the axis the face looks along, Triplanar
+// blends all three (for round things).
+enum class TextureMapping { Uv = 0, Box = 1, Triplanar = 2 };
+
 struct MaterialDesc {
-  Color color{1, 1, 1, 1};  // alpha < 1 draws blended, after the opaque items
-  TextureId texture = kInvalidId;
-  Vec2 uvScale{1, 1};          // texture repeats, e.g. a floor tile
-  bool unlit = false;          // colour as given, no lights (signs, screens, muzzle glow)
-  Color emissive{0, 0, 0, 1};  // added after lighting (lamp globes, lit windows)
+  Color color{1, 1, 1, 1};         // alpha < 1 draws blended, after the opaque items
+  TextureId texture = kInvalidId;  // colour; alpha is the surface's roughness (0 shiny, 1 matt)
+  Vec2 uvScale{1, 1};              // texture repeats, e.g. a floor tile
+  bool unlit = false;              // colour as given, no lights (signs, screens, muzzle glow)
+  Color emissive{0, 0, 0, 1};      // added after lighting (lamp globes, lit windows)
+  TextureMapping mapping = TextureMapping::Uv;
+  TextureId normalTexture = kInvalidId;  // tangent-space bumps, used with Box and Triplanar
 };
 
 struct RenderStats {
@@ -33,6 +43,7 @@ struct RenderStats {
   std::uint32_t batches = 0;    // instanced mesh x material draws
   std::uint32_t instances = 0;  // items drawn
   std::uint32_t culled = 0;     // items outside the view or the draw distance
+  std::uint32_t skinned = 0;    // skinned bodies drawn
   std::uint32_t invalid = 0;    // items naming an unknown mesh or material
   std::uint32_t pointLights = 0;
   std::uint32_t particles = 0;
@@ -53,6 +64,8 @@ class Renderer {
   MeshId primitiveMesh(PrimitiveShape shape);
   // A custom mesh; an invalid one (bad index, no triangles) logs and gives kInvalidId.
   MeshId createMesh(const MeshData& mesh);
+  // A body mesh bent by bones (see SkinnedMeshPass); an invalid one logs and gives kInvalidId.
+  SkinnedMeshId createSkinnedMesh(const SkinnedMeshData& mesh);
   MaterialId createMaterial(const MaterialDesc& material);
   bool updateMaterial(MaterialId id, const MaterialDesc& material);
   const MaterialDesc* material(MaterialId id) const;
@@ -71,6 +84,7 @@ class Renderer {
   void render(const FrameDesc& frame);
   const RenderStats& stats() const { return stats_; }
   const FramePlan& lastPlan() const { return plan_; }
+  const SkinnedPlan& lastSkinnedPlan() const { return skinnedPlan_; }
 
   // Text layout against the same font the overlay draws with; {0, 0} when no font is loaded.
   Vec2 measureText(std::string_view utf8, float pixelSize) { return font_.measure(utf8, pixelSize); }
@@ -99,8 +113,11 @@ class Renderer {
   FontAtlas& font() { return font_; }
   std::uint32_t meshIndexCount(MeshId id) const;
   bool validTexture(TextureId id) const { return id != kInvalidId && id <= textureCount_; }
+  const std::vector<SkinnedMeshData>& skinnedMeshes() const { return skinnedMeshes_; }
 
  private:
+  void addGlow();
+
   std::vector<MeshInfo> meshes_;
   std::vector<std::uint32_t> meshIndices_;
   std::vector<MaterialDesc> materials_;
@@ -114,6 +131,8 @@ class Renderer {
   DrawBatcher batcher_;
   OverlayBuilder overlay_;
   FramePlan plan_;
+  std::vector<SkinnedMeshData> skinnedMeshes_;  // kept for backends that upload on first draw
+  SkinnedPlan skinnedPlan_;
   RenderStats stats_;
   bool invalidLogged_ = false;
 };

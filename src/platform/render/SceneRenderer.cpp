@@ -1,13 +1,17 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
+#include "platform/anim/SkinnedBody.h"
 #include "platform/core/AssetPath.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/render/BloodDecals.h"
 #include "platform/render/Effects.h"
 #include "platform/render/Light.h"
+#include "platform/render/MaterialTextures.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlaySink.h"
 #include "platform/render/RenderLog.h"
@@ -62,9 +66,26 @@ MeshId SceneRenderer::meshFor(const std::string& name, Engine& engine) {
   return box;
 }
 
+TextureId SceneRenderer::generatedTexture(const std::string& name, bool normal) {
+  auto& cache = normal ? generatedNormals_ : textures_;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  TextureId colorId = kInvalidId, normalId = kInvalidId;
+  // Nobody sees the null renderer's frames: the textures are not worth their time there.
+  if (renderer_.drawsPixels()) {
+    if (auto t = MaterialTextures::make(name)) {
+      colorId = renderer_.createTexture(t->color);
+      normalId = renderer_.createTexture(t->normal);
+    }
+  }
+  textures_[name] = colorId;
+  generatedNormals_[name] = normalId;
+  return normal ? normalId : colorId;
+}
+
 TextureId SceneRenderer::textureFor(const std::string& name, Engine& engine) {
   if (name.empty()) return kInvalidId;
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  if (MaterialTextures::known(name)) return generatedTexture(name, false);
   std::string path = isSafeAssetPath(name) ? assetsDir_ + "/textures/" + name : std::string();
   if (!path.empty() && (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0)) path += ".png";
   TextureId id = kInvalidId;
@@ -102,12 +123,21 @@ SpritePicture SceneRenderer::sprite(const std::string& name) {
 
 MaterialId SceneRenderer::materialFor(const MeshRenderer& m, Engine& engine) {
   TextureId tex = textureFor(m.texture, engine);
-  MaterialKey key{m.color.r,   m.color.g, m.color.b,    m.color.a,    tex,         m.uvScale.x,
-                  m.uvScale.y, m.unlit,   m.emissive.r, m.emissive.g, m.emissive.b};
+  TextureId normals = !m.normalMap.empty()                 ? textureFor(m.normalMap, engine)
+                      : MaterialTextures::known(m.texture) ? generatedTexture(m.texture, true)
+                                                           : kInvalidId;
+  TextureMapping mapping = m.mapping == "box"         ? TextureMapping::Box
+                           : m.mapping == "triplanar" ? TextureMapping::Triplanar
+                                                      : TextureMapping::Uv;
+  MaterialKey key{
+      m.color.r,   m.color.g,   m.color.b, m.color.a,    tex,          normals,     static_cast<int>(mapping),
+      m.uvScale.x, m.uvScale.y, m.unlit,   m.emissive.r, m.emissive.g, m.emissive.b};
   if (auto it = materials_.find(key); it != materials_.end()) return it->second;
   MaterialDesc d;
   d.color = m.color;
   d.texture = tex;
+  d.normalTexture = normals;
+  d.mapping = mapping;
   d.uvScale = m.uvScale;
   d.unlit = m.unlit;
   d.emissive = m.emissive;
@@ -115,6 +145,31 @@ MaterialId SceneRenderer::materialFor(const MeshRenderer& m, Engine& engine) {
   materials_.emplace(key, id);
   stats_.materials = static_cast<int>(materials_.size());
   return id;
+}
+
+void SceneRenderer::addBody(SkinnedBody& body, FrameDesc& out) {
+  // Low quality draws the cheaper body; a shape is built and handed over once.
+  const int detail = renderer_.quality() == Quality::Low ? 0 : 1;
+  const std::string key = body.meshKey(detail);
+  auto it = bodies_.find(key);
+  if (it == bodies_.end())
+    it = bodies_.emplace(key, renderer_.createSkinnedMesh(body.buildMesh(detail))).first;
+  if (it->second == kInvalidId) return;
+  SkinnedItem item;
+  item.mesh = it->second;
+  item.firstBone = static_cast<std::uint32_t>(out.bones.size());
+  item.boneCount = kBodyBones;
+  const std::array<Mat4, kBodyBones> bones = body.boneMatrices();
+  out.bones.insert(out.bones.end(), bones.begin(), bones.end());
+  body.bounds(bones, item.boundsMin, item.boundsMax);
+  const BodyLooks& l = body.looks();
+  item.skin = l.skin;
+  item.shirt = l.shirt;
+  item.trousers = l.trousers;
+  item.eyes = l.eyes;
+  item.seed = l.seed;
+  item.tear = l.tear;
+  out.skinned.push_back(item);
 }
 
 void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
@@ -152,6 +207,8 @@ void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
       if (auto* m = ComponentClass::cast<MeshRenderer>(c.get())) {
         out.items.push_back({meshFor(m->mesh, engine), materialFor(*m, engine), m->worldMatrix(), m->tint});
         ++stats_.meshRenderers;
+      } else if (auto* b = ComponentClass::cast<SkinnedBody>(c.get())) {
+        addBody(*b, out);
       } else if (auto* l = ComponentClass::cast<Light>(c.get())) {
         Color col = l->color;
         if (l->directional()) {
@@ -175,6 +232,10 @@ void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
     out.sky.top = {0.02f, 0.025f, 0.035f, 1};
     out.sky.horizon = {0.20f, 0.07f, 0.05f, 1};
   }
+
+  // Blood on the ground and walls, made on the first drawn frame like the effects below.
+  if (BloodDecals* bd = renderer_.drawsPixels() ? &BloodDecals::of(engine) : nullptr)
+    bd->emit(out, renderer_, engine.time().time);
 
   // Effects exist where someone sees them: made here on the first drawn frame, never headless.
   Effects* fx = renderer_.drawsPixels() ? &Effects::of(engine) : engine.service<Effects>();

@@ -17,6 +17,8 @@
 
 namespace ql {
 
+class SkinnedBody;
+
 class Engine;
 class MeshRenderer;
 
@@ -51,19 +53,24 @@ class SceneRenderer {
   SpritePicture sprite(const std::string& name);
 
  private:
+  void addBody(SkinnedBody& body, FrameDesc& out);
   MeshId meshFor(const std::string& name, Engine& engine);
   MaterialId materialFor(const MeshRenderer& m, Engine& engine);
   TextureId textureFor(const std::string& name, Engine& engine);
+  // A drawn texture's colour or normal map, made on first use (never for the null renderer).
+  TextureId generatedTexture(const std::string& name, bool normal);
   void addScene(Engine& engine, FrameDesc& out);
   void addUi(Engine& engine, FrameDesc& out);
 
   Renderer& renderer_;
   std::string assetsDir_;
-  using MaterialKey =
-      std::tuple<float, float, float, float, TextureId, float, float, bool, float, float, float>;
+  using MaterialKey = std::tuple<float, float, float, float, TextureId, TextureId, int, float, float, bool,
+                                 float, float, float>;
   std::map<MaterialKey, MaterialId> materials_;
   std::unordered_map<std::string, MeshId> meshes_;
+  std::unordered_map<std::string, SkinnedMeshId> bodies_;  // by body shape and detail
   std::unordered_map<std::string, TextureId> textures_;
+  std::unordered_map<std::string, TextureId> generatedNormals_;
   std::unordered_map<std::string, SpritePicture> sprites_;
   UiLayout ui_;
   UiPainter painter_;

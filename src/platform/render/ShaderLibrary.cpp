@@ -4,6 +4,108 @@ namespace ql {
 
 namespace {
 
+// The scene's light, shared by every lit pass: colours arrive in linear space, the result leaves
+// through the tone curve, and fog is laid over in display space so it meets the sky's horizon.
+const char* kLighting = R"(
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPosRange[8];
+uniform vec3 uLightColor[8];
+uniform vec3 uCameraPos;
+uniform int uFogOn;
+uniform int uFogPerPixel;
+uniform vec2 uFogRange;
+uniform vec3 uFogColor;
+uniform float uExposure;
+uniform int uShadowOn;
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform vec2 uShadowTexel;  // one texel of the map, and its size in metres
+
+#ifdef QL_PLAIN
+vec3 toLinear(vec3 c) { return c * c; }
+#else
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+#endif
+
+float sunShadow(vec3 worldPos, vec3 n) {
+#ifdef QL_PLAIN
+  return 1.0;
+#endif
+  if (uShadowOn == 0) return 1.0;
+  // Pushed out along the normal by about a texel, so a lit face does not shadow itself.
+  vec4 p = uShadowMatrix * vec4(worldPos + n * (uShadowTexel.y * 1.5), 1.0);
+  vec3 c = p.xyz / p.w;
+  vec2 edge = abs(c.xy - 0.5);
+  if (max(edge.x, edge.y) >= 0.5 || c.z >= 1.0) return 1.0;
+  // Four filtered taps half a texel apart: a soft edge about two texels wide.
+  float t = uShadowTexel.x;
+  float s = texture(uShadowMap, vec3(c.xy + vec2(-t, -t) * 0.75, c.z));
+  s += texture(uShadowMap, vec3(c.xy + vec2(t, -t) * 0.75, c.z));
+  s += texture(uShadowMap, vec3(c.xy + vec2(-t, t) * 0.75, c.z));
+  s += texture(uShadowMap, vec3(c.xy + vec2(t, t) * 0.75, c.z));
+  // Fade out towards the map's border instead of ending in a line.
+  float fade = smoothstep(0.42, 0.5, max(edge.x, edge.y));
+  return mix(s * 0.25, 1.0, fade);
+}
+
+// Albedo (linear) under the sun, the sky's ambient and the nearby lamps; `rough` 0..1 sets the
+// highlight's size and strength.
+vec3 litColor(vec3 albedo, vec3 worldPos, vec3 n, float rough) {
+#ifdef QL_PLAIN
+  rough = 1.0;
+#endif
+  vec3 v = normalize(uCameraPos - worldPos);
+  float shininess = mix(96.0, 6.0, rough);
+  float specK = (1.0 - rough) * 0.6;
+  // Ambient brighter from above than below gives shapes some relief in the shade.
+  vec3 diffuse = uAmbient * (0.75 + 0.25 * n.y);
+  vec3 spec = vec3(0.0);
+  vec3 l = -uSunDir;
+  float ndl = max(dot(n, l), 0.0);
+  if (ndl > 0.0) {
+    vec3 sun = uSunColor * sunShadow(worldPos, n);
+    diffuse += sun * ndl;
+    spec += sun * (specK * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * ndl);
+  }
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uLightCount) break;
+    vec3 toLight = uLightPosRange[i].xyz - worldPos;
+    float dist = length(toLight);
+    float r = uLightPosRange[i].w;
+    // Inverse-square, brought smoothly to nothing at the light's range.
+    float q = dist / r;
+    float window = clamp(1.0 - q * q * q * q, 0.0, 1.0);
+    float fall = window * window / (1.0 + 8.0 * q * q);
+    vec3 ld = toLight / max(dist, 1e-4);
+    float nl = max(dot(n, ld), 0.0);
+    vec3 c = uLightColor[i] * fall;
+    diffuse += c * nl;
+    spec += c * (specK * pow(max(dot(n, normalize(ld + v)), 0.0), shininess) * nl);
+  }
+  return albedo * diffuse + spec;
+}
+
+float fogAmount(vec3 worldPos, float perVertex) {
+  if (uFogOn == 0) return 0.0;
+  if (uFogPerPixel == 0) return perVertex;
+  float d = length(worldPos - uCameraPos);
+  return clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+}
+
+// Linear light to the display: an exposure and a soft shoulder, then the sRGB curve.
+vec3 toDisplay(vec3 linear) {
+  vec3 mapped = vec3(1.0) - exp(-linear * uExposure);
+#ifdef QL_PLAIN
+  return sqrt(mapped);
+#else
+  return pow(mapped, vec3(1.0 / 2.2));
+#endif
+}
+)";
+
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -48,48 +150,98 @@ uniform vec3 uEmissive;
 uniform int uUnlit;
 uniform int uHasTexture;
 uniform sampler2D uTexture;
+uniform int uHasNormalMap;
+uniform sampler2D uNormalMap;
 uniform vec2 uUvScale;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosRange[8];
-uniform vec3 uLightColor[8];
-uniform vec3 uCameraPos;
-uniform int uFogOn;
-uniform int uFogPerPixel;
-uniform vec2 uFogRange;
-uniform vec3 uFogColor;
+uniform int uMapping;  // 0: the mesh's own uv, 1: box (world, by the face's axis), 2: triplanar
 out vec4 fragColor;
+
+// One planar projection along world axis `axis`: colour (alpha: roughness) and the normal with
+// the map's bumps turned into that plane's frame.
+vec4 sampleAxis(int axis, vec3 n, out vec3 bumped) {
+  vec2 uv;
+  vec3 t;
+  vec3 b;
+  if (axis == 0) {
+    float s = n.x < 0.0 ? -1.0 : 1.0;
+    uv = vec2(-vWorldPos.z * s, vWorldPos.y);
+    t = vec3(0.0, 0.0, -s);
+    b = vec3(0.0, 1.0, 0.0);
+  } else if (axis == 1) {
+    float s = n.y < 0.0 ? -1.0 : 1.0;
+    uv = vec2(vWorldPos.x, -vWorldPos.z * s);
+    t = vec3(1.0, 0.0, 0.0);
+    b = vec3(0.0, 0.0, -s);
+  } else {
+    float s = n.z < 0.0 ? -1.0 : 1.0;
+    uv = vec2(vWorldPos.x * s, vWorldPos.y);
+    t = vec3(s, 0.0, 0.0);
+    b = vec3(0.0, 1.0, 0.0);
+  }
+  uv *= uUvScale;
+  bumped = n;
+#ifndef QL_PLAIN
+  if (uHasNormalMap != 0) {
+    vec3 m = texture(uNormalMap, uv).xyz * 2.0 - 1.0;
+    bumped = normalize(t * m.x + b * m.y + n * max(m.z, 0.05));
+  }
+#endif
+  return texture(uTexture, uv);
+}
+
 void main() {
   vec4 base = uColor * vTint;
-  if (uHasTexture != 0) base *= texture(uTexture, vUv * uUvScale);
-  vec3 rgb = base.rgb;
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    // Ambient brighter from above than below gives shapes some relief in the shade.
-    vec3 light = uAmbient * (0.75 + 0.25 * n.y);
-    light += uSunColor * max(dot(n, -uSunDir), 0.0);
-    for (int i = 0; i < 8; ++i) {
-      if (i >= uLightCount) break;
-      vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
-      float dist = length(toLight);
-      float fall = clamp(1.0 - dist / uLightPosRange[i].w, 0.0, 1.0);
-      light += uLightColor[i] * fall * fall * max(dot(n, toLight / max(dist, 1e-4)), 0.0);
+  vec3 n = normalize(vNormal);
+  float rough = 1.0;  // flat colours are matt; a texture's alpha says how shiny it is
+  vec3 albedo = base.rgb;
+  if (uHasTexture != 0) {
+    vec4 tex;
+    if (uMapping == 0) {
+      tex = texture(uTexture, vUv * uUvScale);
+    } else {
+      vec3 an = abs(n);
+#ifdef QL_PLAIN
+      if (true) {
+#else
+      if (uMapping == 1) {
+#endif
+        int axis = an.x >= an.y && an.x >= an.z ? 0 : (an.y >= an.z ? 1 : 2);
+        tex = sampleAxis(axis, n, n);
+      } else {
+        vec3 w = pow(an, vec3(4.0));
+        w /= w.x + w.y + w.z;
+        vec3 nx, ny, nz;
+        tex = sampleAxis(0, n, nx) * w.x + sampleAxis(1, n, ny) * w.y + sampleAxis(2, n, nz) * w.z;
+        n = normalize(nx * w.x + ny * w.y + nz * w.z);
+      }
     }
-    rgb *= light;
+    albedo *= tex.rgb;
+    rough = tex.a;
   }
-  rgb += uEmissive;
-  if (uFogOn != 0) {
-    float f = vFog;
-    if (uFogPerPixel != 0) {
-      float d = length(vWorldPos - uCameraPos);
-      f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    }
-    rgb = mix(rgb, uFogColor, f);
-  }
+  // Unlit colours and the glow on top are display colours, as they were picked.
+  vec3 rgb = uUnlit != 0 ? albedo : toDisplay(litColor(toLinear(albedo), vWorldPos, n, rough));
+  rgb = mix(rgb + uEmissive, uFogColor, fogAmount(vWorldPos, vFog));
   fragColor = vec4(rgb, base.a);
 }
+)";
+
+// Depth only, from the sun, for the shadow map.
+const char* kShadowVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  gl_Position = uLightViewProj * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kShadowFs = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
 )";
 
 const char* kSkyVs = R"(
@@ -202,14 +354,22 @@ void main() {
 
 }  // namespace
 
+const char* ShaderLibrary::lighting() { return kLighting; }
+
 std::string ShaderLibrary::source(ShaderProgram program, ShaderStage stage, bool es) {
   std::string s = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                       "precision mediump sampler2D;\n"
+                       "precision mediump sampler2D; precision highp sampler2DShadow;\n"
                      : "#version 330 core\n";
   bool vs = stage == ShaderStage::Vertex;
   switch (program) {
     case ShaderProgram::Mesh:
+    case ShaderProgram::MeshPlain:
+      if (!vs && program == ShaderProgram::MeshPlain) s += "#define QL_PLAIN 1\n";
+      if (!vs) s += kLighting;
       s += vs ? kMeshVs : kMeshFs;
+      break;
+    case ShaderProgram::Shadow:
+      s += vs ? kShadowVs : kShadowFs;
       break;
     case ShaderProgram::Sky:
       s += vs ? kSkyVs : kSkyFs;
@@ -231,6 +391,10 @@ const char* ShaderLibrary::name(ShaderProgram program) {
   switch (program) {
     case ShaderProgram::Mesh:
       return "mesh";
+    case ShaderProgram::MeshPlain:
+      return "plain mesh";
+    case ShaderProgram::Shadow:
+      return "shadow";
     case ShaderProgram::Sky:
       return "sky";
     case ShaderProgram::Particle:

@@ -5,8 +5,9 @@
 
 namespace ql {
 
-enum class ShaderProgram { Mesh, Sky, Particle, Line, Overlay };
-inline constexpr int kShaderProgramCount = 5;
+// MeshPlain: the mesh shader without bumps, highlights, shadows or triplanar blending (low).
+enum class ShaderProgram { Mesh, MeshPlain, Shadow, Sky, Particle, Line, Overlay };
+inline constexpr int kShaderProgramCount = 7;
 enum class ShaderStage { Vertex, Fragment };
 
 class ShaderLibrary {
@@ -14,6 +15,10 @@ class ShaderLibrary {
   // Complete source with the #version line (and precision qualifiers for ES).
   static std::string source(ShaderProgram program, ShaderStage stage, bool es);
   static const char* name(ShaderProgram program);
+  // The lighting functions every lit pass shares (litColor, sunShadow, fogAmount, toDisplay and
+  // their uniforms); a pass's fragment shader puts it after the #version lines and before its
+  // own code, and sets the uniforms with GlLighting.
+  static const char* lighting();
 };
 
 }  // namespace ql

@@ -4,6 +4,8 @@
 
 #include "LevelScene.h"
 #include "game/level/HurtVignette.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/kit/PlayerVitals.h"
 #include "platform/ui/CanvasGroup.h"
 
@@ -46,6 +48,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, Hurt,
                                            HurtCase{"AndIsGone", 20, 0.7, 0, 0},
                                            HurtCase{"LowHealthStays", 180, 2.0, 0.2f, 0.4f}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// Below 60 hit points a heartbeat sounds, about once a second at first and faster and louder the
+// nearer death; above them, none.
+TEST(HurtVignetteTest, AHeartbeatSoundsAtLowHealthFasterAndLouderNearerDeath) {
+  struct Case {
+    float damage;     // one hit on a player at 200 hit points
+    int least, most;  // beats over the next 2 s
+  } cases[] = {{139, 0, 0}, {141, 2, 3}, {190, 4, 5}};
+  float lastVolume = 0;
+  for (const Case& c : cases) {
+    LevelOptions o;
+    o.level = 29;
+    LevelScene s(o);
+    s.e.createObject("Hud").addComponent<HurtVignette>();
+    auto* p = s.e.createObject("Player").addComponent<PlayerVitals>();
+    s.e.step();
+    p->ApplyDamage(c.damage, nullptr, true);
+    s.e.stepSeconds(2.0);
+    auto& audio = dynamic_cast<NullAudioBackend&>(s.e.service<AudioDevice>()->backend());
+    int beats = 0;
+    float volume = 0;
+    for (const PlayRecord& r : audio.plays()) {
+      if (r.clip != "heartbeat") continue;
+      ++beats;
+      volume = r.volumeScale;
+    }
+    EXPECT_GE(beats, c.least) << c.damage;
+    EXPECT_LE(beats, c.most) << c.damage;
+    if (beats > 0) {
+      EXPECT_GT(volume, lastVolume) << c.damage;
+    }
+    lastVolume = std::max(lastVolume, volume);
+  }
+}
 
 }  // namespace
 }  // namespace ql

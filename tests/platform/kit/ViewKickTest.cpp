@@ -44,6 +44,34 @@ TEST_F(ViewKick, AShotKicksTheGunBackAndUpAndItSettles) {
   EXPECT_NEAR(weapons->transform().forward().y, 0.0f, 1e-4f);
 }
 
+TEST_F(ViewKick, AReloadLowersAndRollsTheGunSlapsTheMagazineAndRaisesItAgain) {
+  const float restY = -0.2f;
+  WeaponUnit* w = set->weaponAt(0);
+  w->reloadTime = 2.0f;
+  w->bulletsLeft = 3;
+  w->Reload();
+  ASSERT_TRUE(w->reloading);
+  auto drop = [&] { return restY - weapons->transform().localPosition.y; };
+  struct Mark {
+    double at;  // s since the reload began
+    float least, most;
+  } marks[] = {
+      {0.05, 0.001f, 0.06f},  // on its way down
+      {1.0, 0.115f, 0.125f},  // down, before the slap
+      {1.1, 0.10f, 0.11f},    // the magazine slapped home jolts it up
+      {1.9, 0.002f, 0.03f},   // nearly up just before the reload ends
+      {2.1, -1e-3f, 1e-3f},   // at rest once it has
+  };
+  double now = 0;
+  for (const Mark& m : marks) {
+    e.stepSeconds(m.at - now);
+    now = m.at;
+    EXPECT_GE(drop(), m.least) << m.at << " s";
+    EXPECT_LE(drop(), m.most) << m.at << " s";
+  }
+  EXPECT_FALSE(w->reloading);
+}
+
 TEST_F(ViewKick, AWeaponNotInHandKicksNothing) {
   e.stepSeconds(0.2);
   GameObject& other = set->weaponAt(1)->gameObject();

@@ -103,6 +103,45 @@ TEST_F(GlRendererTest, FogDarkensDistantObjects) {
   EXPECT_LT(farLum, nearLum * 0.5f);
 }
 
+// Looking straight down on a box that hovers over the ground, with the sun slanting along +x:
+// the box's shadow falls on the ground beside it at the qualities that keep a shadow map, and
+// nowhere at low.
+TEST_F(GlRendererTest, SunShadowDarkensTheGroundBesideAHoveringBox) {
+  struct Case {
+    Quality quality;
+    bool shadowed;
+  };
+  for (Case c : {Case{Quality::High, true}, Case{Quality::Medium, true}, Case{Quality::Low, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.quality));
+    r().setQuality(c.quality);
+    frame.items.clear();
+    frame.camera.position = {0, 10, 0};
+    frame.camera.rotation = Quat::euler(90, 0, 0);
+    frame.sun.direction = {1, -1, 0};
+    MaterialId grey = r().createMaterial({{0.8f, 0.8f, 0.8f, 1}});
+    frame.items.push_back(box({0, -0.1f, 0}, grey, {30, 0.2f, 30}));
+    // Spans x 1..3 and y 0.5..2.5: its shadow covers the ground from x = 1.5 to 5.5.
+    frame.items.push_back(box({2, 1.5f, 0}, grey, {2, 2, 2}));
+    Bitmap img = draw();
+    CameraBasis cb = DrawBatcher::cameraBasis(frame.camera, float(kW) / kH);
+    auto lum = [&](Vec3 p) {
+      Vec3 v = cb.viewProjection.transformPoint(p);
+      float w = -(cb.view.transformPoint(p).z);
+      int x = int((v.x / w * 0.5f + 0.5f) * kW), y = int((0.5f - v.y / w * 0.5f) * kH);
+      return img.mean(x - 3, y - 3, 6, 6).r;
+    };
+    const float shade = lum({4.3f, 0, 0}), open = lum({-4.3f, 0, 0});
+    EXPECT_GT(open, 100);
+    if (c.shadowed) {
+      EXPECT_LT(shade, open * 0.7f);
+      // Just past the shadow's far edge the ground is lit again.
+      EXPECT_GT(lum({6.3f, 0, 0}), open * 0.9f);
+    } else {
+      EXPECT_NEAR(shade, open, open * 0.05f);
+    }
+  }
+}
+
 TEST_F(GlRendererTest, OverlayRectangleAndTextChangeTheirRegionsOnly) {
   Bitmap before = draw();
   frame.overlay.push_back(OverlayItem::filled({20, 20, 60, 40}, {1, 1, 0, 1}));
@@ -160,6 +199,36 @@ TEST_F(GlRendererTest, AdditiveParticleGlowsAndEmissiveIgnoresDarkness) {
   MaterialId glow = r().createMaterial({{0, 0, 0, 1}, kInvalidId, {1, 1}, false, {0, 1, 0, 1}});
   frame.items.push_back(box({0, 0, 5}, glow));
   EXPECT_GT(draw().mean(kW / 2 - 4, kH / 2 - 4, 8, 8).g, 240);
+}
+
+// A small glowing box at night: at high it wears a halo that lights the dark around it, at
+// medium the dark stays dark; a big glowing panel gets none.
+TEST_F(GlRendererTest, SmallGlowingThingsWearAHaloAtHighOnly) {
+  frame.sky.top = frame.sky.horizon = {0, 0, 0, 1};
+  frame.sun.intensity = 0;
+  frame.ambient = {0, 0, 0, 1};
+  MaterialId glow = r().createMaterial({{0, 0, 0, 1}, kInvalidId, {1, 1}, true, {1, 0.8f, 0.4f, 1}});
+  struct Case {
+    Quality quality;
+    float size;
+    bool halo;
+  };
+  for (Case c : {Case{Quality::High, 0.1f, true}, Case{Quality::Medium, 0.1f, false},
+                 Case{Quality::High, 2.5f, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.quality) * 10 + static_cast<int>(c.size));
+    r().setQuality(c.quality);
+    frame.items.clear();
+    frame.items.push_back(box({0, 0, 5}, glow, {c.size, c.size, c.size}));
+    Bitmap img = draw();
+    // Beside the box, about 0.15 m right of a small one's middle (the halo reaches 0.25 m), or
+    // past the big one's edge (its front face, 3.75 m away, ends 69 pixels out).
+    const int beside = c.size < 1 ? kW / 2 + 6 : kW / 2 + 90;
+    const float lum = img.mean(beside, kH / 2 - 2, 4, 4).r;
+    if (c.halo)
+      EXPECT_GT(lum, 20);
+    else
+      EXPECT_LT(lum, 4);
+  }
 }
 
 TEST_F(GlRendererTest, TexturedMaterialShowsItsPicture) {

@@ -1,0 +1,363 @@
+#include "platform/render/SkinnedMeshPass.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "platform/render/GlApi.h"
+#include "platform/render/RenderLog.h"
+
+namespace ql {
+
+namespace {
+
+const char* kSkinnedVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aSkin;
+layout(location = 3) in vec4 iBones;
+layout(location = 4) in vec4 iSkin;
+layout(location = 5) in vec4 iShirt;
+layout(location = 6) in vec4 iTrousers;
+layout(location = 7) in vec4 iEyes;
+layout(location = 8) in vec4 iTint;
+uniform highp sampler2D uBones;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec2 uFogRange;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec3 vRest;
+out float vAlong;
+flat out int vRegion;
+out vec2 vLook;
+out vec3 vSkinColor;
+out vec3 vCloth;
+out vec3 vEyes;
+out vec4 vTint;
+out float vFog;
+mat4 bone(int i) {
+  int x = (i % 64) * 4;
+  int y = i / 64;
+  return mat4(texelFetch(uBones, ivec2(x, y), 0), texelFetch(uBones, ivec2(x + 1, y), 0),
+              texelFetch(uBones, ivec2(x + 2, y), 0), texelFetch(uBones, ivec2(x + 3, y), 0));
+}
+void main() {
+  int first = int(iBones.x + 0.5);
+  mat4 skin = bone(first + int(aSkin.x + 0.5)) * aSkin.z + bone(first + int(aSkin.y + 0.5)) * (1.0 - aSkin.z);
+  vec4 world = skin * vec4(aPosition, 1.0);
+  vNormal = mat3(skin) * aNormal;
+  vWorldPos = world.xyz;
+  vRest = aPosition;
+  int region = int(floor(aSkin.w));
+  vRegion = region;
+  vAlong = aSkin.w - float(region);
+  vLook = iBones.yz;
+  vSkinColor = iSkin.rgb;
+  vCloth = region == 2 ? iTrousers.rgb : iShirt.rgb;
+  vEyes = iEyes.rgb;
+  vTint = iTint;
+  float d = length(world.xyz - uCameraPos);
+  vFog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kSkinnedFs = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec3 vRest;
+in float vAlong;
+flat in int vRegion;
+in vec2 vLook;
+in vec3 vSkinColor;
+in vec3 vCloth;
+in vec3 vEyes;
+in vec4 vTint;
+in float vFog;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPosRange[8];
+uniform vec3 uLightColor[8];
+uniform vec3 uCameraPos;
+uniform int uFogOn;
+uniform int uFogPerPixel;
+uniform vec2 uFogRange;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+float hash3(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float noise3(vec3 x) {
+  vec3 i = floor(x);
+  vec3 f = fract(x);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(mix(hash3(i), hash3(i + vec3(1.0, 0.0, 0.0)), f.x),
+                 mix(hash3(i + vec3(0.0, 1.0, 0.0)), hash3(i + vec3(1.0, 1.0, 0.0)), f.x), f.y),
+             mix(mix(hash3(i + vec3(0.0, 0.0, 1.0)), hash3(i + vec3(1.0, 0.0, 1.0)), f.x),
+                 mix(hash3(i + vec3(0.0, 1.0, 1.0)), hash3(i + vec3(1.0, 1.0, 1.0)), f.x), f.y), f.z);
+}
+void main() {
+  float seed = vLook.x;
+  float tear = vLook.y;
+  vec3 q = vRest * 13.0 + vec3(seed * 37.0, seed * 11.0, seed * 23.0);
+  float n = noise3(q) * 0.65 + noise3(q * 2.7) * 0.35;
+  float mottle = noise3(vRest * 5.0 + seed * 19.0);
+  vec3 skin = vSkinColor * (0.78 + 0.4 * mottle);
+  // Bruised, veined patches on the skin.
+  skin = mix(skin, vec3(0.32, 0.22, 0.34), smoothstep(0.62, 0.8, noise3(vRest * 9.0 + seed * 7.0)) * 0.5);
+  vec3 col = skin;
+  vec3 glow = vec3(0.0);
+  if (vRegion == 3) {
+    col = vEyes * 0.4;
+    glow = vEyes;
+  } else if (vRegion == 4) {
+    col = skin * 0.18;
+  } else if (vRegion == 1 || vRegion == 2) {
+    // Sleeves and trouser legs end where the seed says, raggedly; holes where the cloth tore.
+    float len = vRegion == 1 ? mix(0.2, 1.0, fract(seed * 7.31)) : mix(0.55, 1.05, fract(seed * 3.17));
+    float edge = vAlong + (n - 0.5) * 0.3;
+    float holeAt = 1.0 - tear * 0.4;
+    bool bare = (vAlong > 0.0 && edge > len) || n > holeAt;
+    vec3 cloth = vCloth * (0.75 + 0.45 * noise3(q * 0.6));
+    col = bare ? skin : cloth;
+    if (!bare && (n > holeAt - 0.05 || (vAlong > 0.0 && edge > len - 0.05))) col = cloth * 0.45;
+  }
+  // Old blood, dark and soaked in.
+  float b = noise3(vRest * 4.0 + seed * 53.0);
+  col = mix(col, vec3(0.26, 0.02, 0.02), smoothstep(0.64, 0.74, b) * 0.85 * step(float(vRegion), 2.5));
+  col *= vTint.rgb;
+  vec3 nrm = normalize(vNormal);
+  vec3 light = uAmbient * (0.75 + 0.25 * nrm.y);
+  light += uSunColor * max(dot(nrm, -uSunDir), 0.0);
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uLightCount) break;
+    vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
+    float dist = length(toLight);
+    float fall = clamp(1.0 - dist / uLightPosRange[i].w, 0.0, 1.0);
+    light += uLightColor[i] * fall * fall * max(dot(nrm, toLight / max(dist, 1e-4)), 0.0);
+  }
+  vec3 rgb = col * light + glow;
+  if (uFogOn != 0) {
+    float f = vFog;
+    if (uFogPerPixel != 0) {
+      float d = length(vWorldPos - uCameraPos);
+      f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    }
+    rgb = mix(rgb, uFogColor, f);
+  }
+  fragColor = vec4(rgb, 1.0);
+}
+)";
+
+std::string preamble(bool es) {
+  return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+            : "#version 330 core\n";
+}
+
+GLuint compile(GLenum stage, const std::string& src, std::string& error) {
+  GLuint s = glCreateShader(stage);
+  const char* text = src.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+    error = std::string("skinned ") + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+            " shader does not compile: " + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+void* offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+}  // namespace
+
+std::string SkinnedMeshPass::vertexSource(bool es) { return preamble(es) + kSkinnedVs; }
+std::string SkinnedMeshPass::fragmentSource(bool es) { return preamble(es) + kSkinnedFs; }
+
+struct SkinnedMeshPass::Impl {
+  struct Mesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  bool tried = false;
+  GLuint program = 0;
+  GLint viewProj = -1, cameraPos = -1, fogRange = -1, fogOn = -1, fogPerPixel = -1, fogColor = -1,
+        sunDir = -1, sunColor = -1, ambient = -1, lightCount = -1, lightPosRange = -1, lightColor = -1,
+        bones = -1;
+  std::vector<Mesh> meshes;
+  GLuint instanceVbo = 0, boneTexture = 0;
+  int boneRows = 0;
+
+  ~Impl() {
+    for (Mesh& m : meshes) {
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ibo);
+    }
+    if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+    if (boneTexture) glDeleteTextures(1, &boneTexture);
+    if (program) glDeleteProgram(program);
+  }
+
+  bool ready(bool es) {
+    if (tried) return program != 0;
+    tried = true;
+    std::string error;
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource(es), error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSource(es), error) : 0;
+    if (vs && fs) {
+      program = glCreateProgram();
+      glAttachShader(program, vs);
+      glAttachShader(program, fs);
+      glLinkProgram(program);
+      GLint ok = 0;
+      glGetProgramiv(program, GL_LINK_STATUS, &ok);
+      if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+        error = std::string("skinned shaders do not link: ") + log;
+        glDeleteProgram(program);
+        program = 0;
+      }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!program) {
+      renderLog(error + "; zombies' bodies are not drawn");
+      return false;
+    }
+    auto l = [&](const char* n) { return glGetUniformLocation(program, n); };
+    viewProj = l("uViewProj");
+    cameraPos = l("uCameraPos");
+    fogRange = l("uFogRange");
+    fogOn = l("uFogOn");
+    fogPerPixel = l("uFogPerPixel");
+    fogColor = l("uFogColor");
+    sunDir = l("uSunDir");
+    sunColor = l("uSunColor");
+    ambient = l("uAmbient");
+    lightCount = l("uLightCount");
+    lightPosRange = l("uLightPosRange");
+    lightColor = l("uLightColor");
+    bones = l("uBones");
+    glGenBuffers(1, &instanceVbo);
+    glGenTextures(1, &boneTexture);
+    glBindTexture(GL_TEXTURE_2D, boneTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+  }
+
+  const Mesh& mesh(SkinnedMeshId id, const std::vector<SkinnedMeshData>& data) {
+    if (meshes.size() < id) meshes.resize(id);
+    Mesh& m = meshes[id - 1];
+    if (m.vao) return m;
+    const SkinnedMeshData& d = data[id - 1];
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(SkinnedVertex)),
+                 d.vertices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(SkinnedVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(SkinnedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(SkinnedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(SkinnedVertex, bone0)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)),
+                 d.indices.data(), GL_STATIC_DRAW);
+    for (GLuint a = 3; a <= 8; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    m.indexCount = static_cast<GLsizei>(d.indices.size());
+    return m;
+  }
+
+  void uploadBones(const SkinnedPlan& s) {
+    glBindTexture(GL_TEXTURE_2D, boneTexture);
+    const GLsizei w = kBonesPerRow * 4;
+    if (s.boneRows > boneRows) {
+      boneRows = std::max(s.boneRows, boneRows * 2);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, w, boneRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, s.boneRows, GL_RGBA, GL_FLOAT, s.boneTexels.data());
+  }
+};
+
+SkinnedMeshPass::SkinnedMeshPass() : impl_(std::make_unique<Impl>()) {}
+SkinnedMeshPass::~SkinnedMeshPass() = default;
+
+void SkinnedMeshPass::draw(bool es, const FrameDesc& frame, const FramePlan& plan, const SkinnedPlan& s,
+                           const std::vector<SkinnedMeshData>& meshes, const QualitySettings& q) {
+  if (s.batches.empty()) return;
+  Impl& g = *impl_;
+  if (!g.ready(es)) return;
+  glUseProgram(g.program);
+  glActiveTexture(GL_TEXTURE1);
+  g.uploadBones(s);
+  glUniform1i(g.bones, 1);
+  const CameraBasis& cam = plan.camera;
+  glUniformMatrix4fv(g.viewProj, 1, GL_FALSE, cam.viewProjection.m);
+  glUniform3f(g.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+  glUniform2f(g.fogRange, frame.fog.start, std::max(frame.fog.end, frame.fog.start + 1e-3f));
+  glUniform1i(g.fogOn, frame.fog.enabled ? 1 : 0);
+  glUniform1i(g.fogPerPixel, q.perPixelFog ? 1 : 0);
+  glUniform3f(g.fogColor, frame.fog.color.r, frame.fog.color.g, frame.fog.color.b);
+  Vec3 sunDir = frame.sun.direction.normalized();
+  if (sunDir.sqrLength() < 0.5f) sunDir = {0, -1, 0};
+  const float k = std::max(frame.sun.intensity, 0.0f);
+  glUniform3f(g.sunDir, sunDir.x, sunDir.y, sunDir.z);
+  glUniform3f(g.sunColor, frame.sun.color.r * k, frame.sun.color.g * k, frame.sun.color.b * k);
+  glUniform3f(g.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+  float posRange[4 * kMaxPointLights] = {}, colors[3 * kMaxPointLights] = {};
+  const int lights = std::min(static_cast<int>(plan.lights.size()), kMaxPointLights);
+  for (int i = 0; i < lights; ++i) {
+    const PointLight& pl = plan.lights[static_cast<std::size_t>(i)];
+    const float p[4] = {pl.position.x, pl.position.y, pl.position.z, pl.range};
+    std::copy(p, p + 4, posRange + i * 4);
+    const float c[3] = {pl.color.r * pl.intensity, pl.color.g * pl.intensity, pl.color.b * pl.intensity};
+    std::copy(c, c + 3, colors + i * 3);
+  }
+  glUniform1i(g.lightCount, lights);
+  glUniform4fv(g.lightPosRange, kMaxPointLights, posRange);
+  glUniform3fv(g.lightColor, kMaxPointLights, colors);
+
+  glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+  const auto bytes = static_cast<GLsizeiptr>(s.instances.size() * sizeof(SkinnedInstance));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.instances.data());
+  for (const SkinnedBatch& b : s.batches) {
+    if (b.mesh == kInvalidId || b.mesh > meshes.size()) continue;
+    const Impl::Mesh& m = g.mesh(b.mesh, meshes);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+    const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(SkinnedInstance);
+    for (GLuint a = 0; a < 6; ++a)
+      glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(SkinnedInstance), offset(base + a * 16));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.instanceCount));
+  }
+  glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace ql
