@@ -22,7 +22,7 @@ MAY_INCLUDE = {
     "platform/input": ["platform/core"],
     "platform/l10n": ["platform/core"],
     "platform/ui": ["platform/core", "platform/l10n", "platform/anim"],
-    "platform/render": ["platform/core", "platform/ui"],
+    "platform/render": ["platform/core", "platform/anim", "platform/ui"],
     "platform/kit": ["platform/core", "platform/physics", "platform/nav", "platform/anim",
                      "platform/audio", "platform/input", "platform/ui", "platform/render"],
     # The game sees every platform folder; among its own folders, each only those below it.

@@ -17,6 +17,7 @@
 #include "app/GameSession.h"
 #include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
+#include "platform/core/UserFolders.h"
 #include "platform/web/BrowserPage.h"
 
 namespace ql {
@@ -39,15 +40,9 @@ void installSignalHandlers() {
 
 std::string GameApp::defaultDataDir(std::string* note) {
   if (browser::inBrowser()) return browser::dataDir();
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/quarantine-line";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/quarantine-line";
-  std::error_code ec;
-  const std::filesystem::path here = std::filesystem::absolute("quarantine-line-data", ec);
-  const std::string dir = ec ? std::string("quarantine-line-data") : here.string();
-  if (note)
-    *note = "prefs: neither XDG_DATA_HOME nor HOME is set; saving progress in " + dir +
-            " (--data-dir DIR chooses the folder)";
-  return dir;
+  UserFolders folders = resolveUserFolders();
+  if (note) *note = folders.fallbackNote;
+  return folders.data;
 }
 
 std::string GameApp::assetsDir(std::string* error) {
@@ -72,7 +67,7 @@ int GameApp::balanceReport(const CommandLine& opt) {
     std::cerr << "qline: " << why << "\n";
     return 1;
   }
-  bo.clipCache = (opt.dataDir.empty() ? defaultDataDir() : opt.dataDir) + "/clips";
+  bo.clipCache = resolveUserFolders().soundCache();
   bo.levels = opt.balanceLevels;
   bo.seeds = opt.seeds;
   bo.tiers = opt.tiers;

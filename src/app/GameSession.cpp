@@ -17,6 +17,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ContentDamage.h"
 #include "platform/core/Engine.h"
+#include "platform/core/UserFolders.h"
 #include "platform/kit/PlayerVitals.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneRenderer.h"
@@ -245,12 +246,12 @@ bool GameSession::openEngine(int& exitCode) {
   engine.setService(std::make_shared<AdsSdk>(ads.config));
 
   // Sound: the default output in a window (it falls back to silence with one log line), the null
-  // device headless and for screenshots. The browser keeps its clips in memory: its storage is
-  // for the player's progress.
+  // device headless and for screenshots. The clips are cached once for the user, not per data
+  // folder; the browser keeps them in memory: its storage is for the player's progress.
 #ifdef __EMSCRIPTEN__
   const std::string clipCache;
 #else
-  const std::string clipCache = dataDir + "/clips";
+  const std::string clipCache = resolveUserFolders().soundCache();
 #endif
   if (!headless && opt_.screenshot.empty()) {
     Log* log = &engine.log();

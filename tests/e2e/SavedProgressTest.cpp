@@ -151,6 +151,18 @@ TEST(SavedProgress, WithoutHomeTheRunSaysWhereProgressGoes) {
   EXPECT_TRUE(has(r, "saving progress in " + dir + "/quarantine-line-data")) << r.out;
 }
 
+TEST(SavedProgress, TheSoundCacheIsTheUsersNotEachDataFolders) {
+  const std::string root = e2e::freshDir("e2e-saves", "caches");
+  const std::string cache = root + "/xdg-cache", first = root + "/first", second = root + "/second";
+  for (const std::string& data : {first, second}) {
+    const e2e::Exit r = shell("XDG_CACHE_HOME=" + cache + " " + kQline +
+                              " --headless --scene MM --frames 1 --data-dir " + data);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_FALSE(fs::exists(data + "/clips")) << data;
+  }
+  EXPECT_TRUE(fs::exists(cache + "/quarantine-line/sounds/music_menu.wav"));
+}
+
 TEST(SavedProgress, TheProgramFindsTheAssetsBesideItself) {
   const std::string root = e2e::freshDir("e2e-saves", "install");
   const std::string data = e2e::freshDir("e2e-saves", "install-data");

@@ -1,5 +1,7 @@
 #include "platform/audio/ClipLibrary.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -104,7 +106,8 @@ void ClipLibrary::store(const AudioClip& clip, const std::string& path) {
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
   // Write aside and rename, so a crash mid-write never leaves a half file under the real name.
-  const std::string tmp = path + ".tmp";
+  // A name of this process's own: several games (or tests) share one cache folder.
+  const std::string tmp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
   bool ok = false;
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

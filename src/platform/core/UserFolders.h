@@ -13,6 +13,11 @@ struct UserFolders {
   // Set when no home was found and progress falls back to the working folder: one line saying
   // where it goes, for the log.
   std::string fallbackNote;
+
+  // The caches' own folders. Both are made again when missing or stale, so every data folder (and
+  // every --data-dir) shares them: a fresh data folder starts without synthesising a sound.
+  std::string navMeshCache() const { return cache + "/navmesh"; }
+  std::string soundCache() const { return cache + "/sounds"; }
 };
 
 // Reads the environment through getEnv (getenv when empty). XDG values that are not absolute are

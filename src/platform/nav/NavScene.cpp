@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/core/Engine.h"
+#include "platform/core/UserFolders.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,13 +19,7 @@ NavScene::NavScene(Engine& engine) : engine_(engine) {
   settings_.crowd.maxAgents = 1024;
 }
 
-std::filesystem::path NavScene::defaultCacheDir() {
-  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x)
-    return std::filesystem::path(x) / "quarantine-line" / "navmesh";
-  if (const char* h = std::getenv("HOME"); h && *h)
-    return std::filesystem::path(h) / ".cache" / "quarantine-line" / "navmesh";
-  return {};
-}
+std::filesystem::path NavScene::defaultCacheDir() { return resolveUserFolders().navMeshCache(); }
 
 NavScene& NavScene::of(Engine& engine) {
   if (NavScene* s = engine.service<NavScene>()) return *s;
