@@ -292,40 +292,19 @@ std::string playerSkill(const std::vector<std::string>& skills) {
 
 }  // namespace
 
-std::string BalanceReport::markdown() const {
-  std::vector<int> lv, tiers;
-  for (const BalanceSample& s : samples_) {
-    lv.push_back(s.level);
-    tiers.push_back(s.tier);
-  }
-  lv = sortedUnique(lv);
-  tiers = sortedUnique(tiers);
-  const std::vector<std::string> skills = skillsIn(samples_);
-  const std::string player = playerSkill(skills);
-  std::string error;
-  const GunTable guns = GunTable::fromFile(GunTable::defaultPath(options_.assetsDir), &error);
+namespace {
 
-  std::ostringstream o;
-  const std::size_t groups =
-      std::max<std::size_t>(1, lv.size() * tiers.size() * std::max<std::size_t>(1, skills.size()));
-  o << "# Campaign balance\n\n"
-    << "Each bot played each level from a fresh store (the level opened, the equipped gun's stored "
-       "Damage at the tier shown, auto-fire off), "
-    << (samples_.empty() ? 0 : samples_.size() / groups) << " seed(s) per level, bot and tier, up to "
-    << fixed(options_.secondsLimit, 0)
-    << " s of game time per run. Bots: sharp (the test bot: instant turns, head shots, sees all round) "
-       "and human (plays as a new player with a mouse: reaction time, limited turning, aim error, "
-       "chest shots, only what is in view or within earshot). Kills, headshots, damage taken (hit "
-       "points lost) and coins are means over all runs; time to win is the mean over the won runs.\n";
-  if (!error.empty()) o << "\nThe arsenal table did not load (" << error << "); prices are missing.\n";
-
+// One table per tier: each level and bot's runs.
+void writeTierTables(std::ostringstream& o, const std::vector<BalanceSample>& samples,
+                     const std::vector<int>& lv, const std::vector<int>& tiers,
+                     const std::vector<std::string>& skills) {
   for (int tier : tiers) {
     o << "\n## Damage " << tier << "\n\n"
       << "| Level | Bot | Runs | Win rate | Time to win (s) | Kills | Headshots | Damage taken | Coins |\n"
       << "|---:|---|---:|---:|---:|---:|---:|---:|---:|\n";
     for (int level : lv)
       for (const std::string& skill : skills) {
-        const Cell c = cellOf(samples_, level, tier, skill);
+        const Cell c = cellOf(samples, level, tier, skill);
         if (!c.runs) continue;
         o << "| " << level << " | " << skill << " | " << c.runs << " | " << fixed(100 * c.winRate(), 0)
           << "% | " << (c.wins ? fixed(c.meanWinSeconds(), 1) : std::string("-")) << " | "
@@ -333,7 +312,13 @@ std::string BalanceReport::markdown() const {
           << fixed(c.mean(c.damage), 0) << " | " << fixed(c.mean(c.coins), 1) << " |\n";
       }
   }
+}
 
+// The player's bot's earnings over the campaign against the arsenal's prices; returns the running
+// total before each level of lv.
+std::vector<double> writeCoinsTable(std::ostringstream& o, const std::vector<BalanceSample>& samples,
+                                    const std::vector<int>& lv, const std::vector<int>& tiers,
+                                    const std::string& player, const GunTable& guns) {
   // Earnings against prices: the campaign played in order by the player's bot at the lowest
   // tier (a new player's gun), each level paying its mean; the next gun is the cheapest one the
   // earnings so far do not yet buy.
@@ -356,8 +341,8 @@ std::string BalanceReport::markdown() const {
   std::vector<double> before;  // the running total before each level of lv
   for (int level : lv) {
     before.push_back(total);
-    Cell c = cellOf(samples_, level, lowTier, player);
-    if (!c.runs) c = cellOf(samples_, level, -1, player);
+    Cell c = cellOf(samples, level, lowTier, player);
+    if (!c.runs) c = cellOf(samples, level, -1, player);
     if (!c.runs) continue;
     const double pay = c.mean(c.coins);
     total += pay;
@@ -385,6 +370,12 @@ std::string BalanceReport::markdown() const {
         << " |\n";
   }
 
+  return before;
+}
+
+void writeUpgradeTable(std::ostringstream& o, const std::vector<BalanceSample>& samples,
+                       const std::vector<int>& lv, const std::vector<int>& tiers, const std::string& player,
+                       const GunTable& guns, const std::vector<double>& before) {
   // What the earnings buy instead: upgrades of the gun in hand, spent as soon as they are paid.
   const GunEntry* pistol = guns.entry(0);
   if (pistol && !tiers.empty()) {
@@ -395,19 +386,22 @@ std::string BalanceReport::markdown() const {
       << " at the highest tier played that the upgrades reach.\n\n"
       << "| Level | Coins before | Damage bought | Tier played | Win rate | Time to win (s) |\n"
       << "|---:|---:|---:|---:|---:|---:|\n";
-    for (std::size_t i = 0; i < lv.size(); ++i) {
-      const int bought = tierBought(pistol->upgradePrice, tiers.front(), tiers.back(), before[i]);
+    for (std::size_t i = 0; i < lv.size() && i < before.size(); ++i) {
+      const int bought =
+          BalanceReport::tierBought(pistol->upgradePrice, tiers.front(), tiers.back(), before[i]);
       int played = tiers.front();
       for (int t : tiers)
         if (t <= bought) played = t;
-      const Cell c = cellOf(samples_, lv[i], played, player);
+      const Cell c = cellOf(samples, lv[i], played, player);
       if (!c.runs) continue;
       o << "| " << lv[i] << " | " << fixed(before[i], 0) << " | " << bought << " | " << played << " | "
         << fixed(100 * c.winRate(), 0) << "% | " << (c.wins ? fixed(c.meanWinSeconds(), 1) : std::string("-"))
         << " |\n";
     }
   }
+}
 
+void writeCharts(std::ostringstream& o, const std::string& player) {
   o << "\n## Charts\n\n"
     << "balance.svg: the win rate per level, one line per bot and tier (solid: human, dashed: "
        "sharp), with guides at 90 %, 80 % and 50 %.\n\n"
@@ -417,6 +411,41 @@ std::string BalanceReport::markdown() const {
     << ": win rate (0 to 100%), mean time to win and mean coins per run (each scaled to the largest "
        "value, printed at its panel's top left). Tier colours in order: blue, amber, red, green, "
        "purple, cyan.\n";
+}
+
+}  // namespace
+
+std::string BalanceReport::markdown() const {
+  std::vector<int> lv, tiers;
+  for (const BalanceSample& s : samples_) {
+    lv.push_back(s.level);
+    tiers.push_back(s.tier);
+  }
+  lv = sortedUnique(lv);
+  tiers = sortedUnique(tiers);
+  const std::vector<std::string> skills = skillsIn(samples_);
+  const std::string player = playerSkill(skills);
+  std::string error;
+  const GunTable guns = GunTable::fromFile(GunTable::defaultPath(options_.assetsDir), &error);
+
+  std::ostringstream o;
+  const std::size_t groups =
+      std::max<std::size_t>(1, lv.size() * tiers.size() * std::max<std::size_t>(1, skills.size()));
+  o << "# Campaign balance\n\n"
+    << "Each bot played each level from a fresh store (the level opened, the equipped gun's stored "
+       "Damage at the tier shown, auto-fire off), "
+    << (samples_.empty() ? 0 : samples_.size() / groups) << " seed(s) per level, bot and tier, up to "
+    << fixed(options_.secondsLimit, 0)
+    << " s of game time per run. Bots: sharp (the test bot: instant turns, head shots, sees all round) "
+       "and human (plays as a new player with a mouse: reaction time, limited turning, aim error, "
+       "chest shots, only what is in view or within earshot). Kills, headshots, damage taken (hit "
+       "points lost) and coins are means over all runs; time to win is the mean over the won runs.\n";
+  if (!error.empty()) o << "\nThe arsenal table did not load (" << error << "); prices are missing.\n";
+
+  writeTierTables(o, samples_, lv, tiers, skills);
+  const std::vector<double> before = writeCoinsTable(o, samples_, lv, tiers, player, guns);
+  writeUpgradeTable(o, samples_, lv, tiers, player, guns, before);
+  writeCharts(o, player);
   return o.str();
 }
 

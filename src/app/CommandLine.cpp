@@ -65,6 +65,100 @@ bool numberList(const std::string& s, int lo, int hi, std::vector<int>& out) {
 }
 }  // namespace
 
+namespace {
+
+// Options that take no value.
+bool readFlag(const std::string& a, CommandLine& c) {
+  if (a == "--headless")
+    c.headless = true;
+  else if (a == "--god")
+    c.god = true;
+  else if (a == "--help" || a == "-h")
+    c.help = true;
+  else if (a == "--version")
+    c.version = true;
+  else
+    return false;
+  return true;
+}
+
+// Options whose value is a name or a path, kept as given; nullptr for any other option.
+std::string* textOption(const std::string& a, CommandLine& c) {
+  static const std::pair<const char*, std::string CommandLine::*> kTexts[] = {
+      {"--scene", &CommandLine::scene},           {"--data-dir", &CommandLine::dataDir},
+      {"--screenshot", &CommandLine::screenshot}, {"--log", &CommandLine::logFile},
+      {"--record", &CommandLine::record},         {"--replay", &CommandLine::replay},
+      {"--gallery", &CommandLine::gallery},       {"--balance-report", &CommandLine::balanceReport},
+  };
+  for (const auto& [name, member] : kTexts)
+    if (a == name) return &(c.*member);
+  return nullptr;
+}
+
+bool isNumberOption(const std::string& a) {
+  for (const char* n :
+       {"--seeds", "--tiers", "--balance-levels", "--level", "--seed", "--seconds", "--frames"})
+    if (a == n) return true;
+  return false;
+}
+
+// The value of a number option into c; false with c.error set when it is not one.
+bool readNumberOption(const std::string& a, const std::string& v, CommandLine& c) {
+  if (a == "--seeds") {
+    if (number(v, c.seeds) && c.seeds >= 1 && c.seeds <= 100) return true;
+    c.error = "--seeds takes a whole number from 1 to 100";
+  } else if (a == "--tiers") {
+    if (numberList(v, 30, 80, c.tiers) &&
+        std::none_of(c.tiers.begin(), c.tiers.end(), [](int t) { return t % 10 != 0; }))
+      return true;
+    c.error = "--tiers takes Damage levels from 30, 40, 50, 60, 70, 80, separated by commas";
+  } else if (a == "--balance-levels") {
+    if (numberList(v, 0, 29, c.balanceLevels)) return true;
+    c.error = "--balance-levels takes level numbers from 0 to 29, separated by commas";
+  } else if (a == "--level") {
+    int n = 0;
+    if (number(v, n) && n >= 0 && n <= 29) {
+      c.level = n;
+      return true;
+    }
+    c.error = "--level takes a level number from 0 to 29";
+  } else if (a == "--seed") {
+    uint64_t n = 0;
+    const Read r = readNumber(v, n);
+    if (r == Read::Ok) {
+      c.seed = n;
+      return true;
+    }
+    c.error = r == Read::TooLarge ? "--seed is too large" : "--seed takes a whole number";
+  } else if (a == "--seconds") {
+    double d = 0;
+    if (!limit(a, v, kMaxSeconds, "a positive number", d, c.error)) return false;
+    c.seconds = d;
+    return true;
+  } else if (a == "--frames") {
+    long n = 0;
+    if (!limit(a, v, kMaxFrames, "a positive whole number", n, c.error)) return false;
+    c.frames = n;
+    return true;
+  }
+  return false;
+}
+
+// "--bot" with its optional skill name ("--bot human"); false with c.error set on a bad name.
+bool readBot(const std::vector<std::string>& args, size_t& i, CommandLine& c) {
+  c.bot = true;
+  if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) {
+    c.botSkill = args[++i];
+    if (c.botSkill != "sharp" && c.botSkill != "human") {
+      c.error = "--bot takes sharp or human (or nothing: sharp)";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   CommandLine c;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -77,96 +171,27 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       out = args[++i];
       return true;
     };
-    std::string v;
-    if (a == "--headless")
-      c.headless = true;
-    else if (a == "--bot") {
-      c.bot = true;
-      // An optional skill name: "--bot human".
-      if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) {
-        c.botSkill = args[++i];
-        if (c.botSkill != "sharp" && c.botSkill != "human") {
-          c.error = "--bot takes sharp or human (or nothing: sharp)";
-          break;
-        }
-      }
-    } else if (a == "--god")
-      c.god = true;
-    else if (a == "--help" || a == "-h")
-      c.help = true;
-    else if (a == "--version")
-      c.version = true;
-    else if (a == "--scene") {
-      if (!value(c.scene)) break;
-    } else if (a == "--data-dir") {
-      if (!value(c.dataDir)) break;
+    if (readFlag(a, c)) continue;
+    if (a == "--bot") {
+      if (!readBot(args, i, c)) break;
+      continue;
+    }
+    if (std::string* text = textOption(a, c)) {
+      if (!value(*text)) break;
       // An empty folder name would quietly mean the player's own progress.
-      if (c.dataDir.empty()) {
+      if (a == "--data-dir" && text->empty()) {
         c.error = "--data-dir needs a folder name";
         break;
       }
-    } else if (a == "--screenshot") {
-      if (!value(c.screenshot)) break;
-    } else if (a == "--log") {
-      if (!value(c.logFile)) break;
-    } else if (a == "--record") {
-      if (!value(c.record)) break;
-    } else if (a == "--replay") {
-      if (!value(c.replay)) break;
-    } else if (a == "--gallery") {
-      if (!value(c.gallery)) break;
-    } else if (a == "--balance-report") {
-      if (!value(c.balanceReport)) break;
-    } else if (a == "--seeds") {
-      if (!value(v)) break;
-      if (!number(v, c.seeds) || c.seeds < 1 || c.seeds > 100) {
-        c.error = "--seeds takes a whole number from 1 to 100";
-        break;
-      }
-    } else if (a == "--tiers") {
-      if (!value(v)) break;
-      if (!numberList(v, 30, 80, c.tiers) ||
-          std::any_of(c.tiers.begin(), c.tiers.end(), [](int t) { return t % 10 != 0; })) {
-        c.error = "--tiers takes Damage levels from 30, 40, 50, 60, 70, 80, separated by commas";
-        break;
-      }
-    } else if (a == "--balance-levels") {
-      if (!value(v)) break;
-      if (!numberList(v, 0, 29, c.balanceLevels)) {
-        c.error = "--balance-levels takes level numbers from 0 to 29, separated by commas";
-        break;
-      }
-    } else if (a == "--level") {
-      int n = 0;
-      if (!value(v)) break;
-      if (!number(v, n) || n < 0 || n > 29) {
-        c.error = "--level takes a level number from 0 to 29";
-        break;
-      }
-      c.level = n;
-    } else if (a == "--seed") {
-      uint64_t n = 0;
-      if (!value(v)) break;
-      const Read r = readNumber(v, n);
-      if (r != Read::Ok) {
-        c.error = r == Read::TooLarge ? "--seed is too large" : "--seed takes a whole number";
-        break;
-      }
-      c.seed = n;
-    } else if (a == "--seconds") {
-      double d = 0;
-      if (!value(v)) break;
-      if (!limit(a, v, kMaxSeconds, "a positive number", d, c.error)) break;
-      c.seconds = d;
-    } else if (a == "--frames") {
-      long n = 0;
-      if (!value(v)) break;
-      if (!limit(a, v, kMaxFrames, "a positive whole number", n, c.error)) break;
-      c.frames = n;
-    } else {
-      c.error = "unknown option " + a;
-      break;
+      continue;
     }
+    if (isNumberOption(a)) {
+      std::string v;
+      if (!value(v) || !readNumberOption(a, v, c)) break;
+      continue;
+    }
+    c.error = "unknown option " + a;
+    break;
   }
   return c;
 }

@@ -151,22 +151,28 @@ Vec3 BodyMeshBuilder::joint(const BodyRig& rig, BodyBone bone) {
   }
 }
 
-SkinnedMeshData BodyMeshBuilder::build(const BodyRig& rig, int detail) {
-  SkinnedMeshData out;
-  const bool full = detail > 0;
-  const int segs = full ? 14 : 7;
-  auto rings = [&](int n) { return full ? n : std::max(3, n / 2); };
-  auto centre = [&](BodyBone b) { return rig.centre[static_cast<int>(b)]; };
-  auto size = [&](BodyBone b) { return rig.size[static_cast<int>(b)]; };
+namespace {
 
+// How finely a body is cut: the full mesh at medium and high, about a quarter of it at low.
+struct Detail {
+  const BodyRig& rig;
+  bool full;
+  int segs;
+  int rings(int n) const { return full ? n : std::max(3, n / 2); }
+  Vec3 centre(BodyBone b) const { return rig.centre[static_cast<int>(b)]; }
+  Vec3 size(BodyBone b) const { return rig.size[static_cast<int>(b)]; }
+};
+
+// The torso.
+void addTorso(SkinnedMeshData& out, const Detail& d) {
   // Torso: hips, a narrower waist, the chest, rounded shoulders; trousers below the belt.
   {
-    const Vec3 c = centre(BodyBone::Torso), s = size(BodyBone::Torso);
+    const Vec3 c = d.centre(BodyBone::Torso), s = d.size(BodyBone::Torso);
     Tube t;
     t.a = {c.x, c.y + s.y * 0.5f + 0.03f, c.z};
     t.b = {c.x, c.y - s.y * 0.5f - 0.04f, c.z};
-    t.segs = segs;
-    t.rings = rings(14);
+    t.segs = d.segs;
+    t.rings = d.rings(14);
     t.shape = [s](float u) {
       // u runs from the shoulders (0) down to the crotch (1).
       float w =
@@ -179,15 +185,19 @@ SkinnedMeshData BodyMeshBuilder::build(const BodyRig& rig, int detail) {
     t.region = [](float u) { return u < 0.68f ? region(BodyRegion::Shirt) : region(BodyRegion::Trousers); };
     addTube(out, t);
   }
+}
+
+// The neck, the head and its eyes.
+void addHead(SkinnedMeshData& out, const Detail& d) {
   // Neck and head.
   {
-    const Vec3 tc = centre(BodyBone::Torso), ts = size(BodyBone::Torso);
-    const Vec3 hc = centre(BodyBone::Head), hs = size(BodyBone::Head);
+    const Vec3 tc = d.centre(BodyBone::Torso), ts = d.size(BodyBone::Torso);
+    const Vec3 hc = d.centre(BodyBone::Head), hs = d.size(BodyBone::Head);
     Tube n;
     n.a = {hc.x, hc.y - hs.y * 0.1f, hc.z - hs.z * 0.05f};
     n.b = {tc.x, tc.y + ts.y * 0.5f - 0.02f, tc.z};
-    n.segs = segs;
-    n.rings = rings(5);
+    n.segs = d.segs;
+    n.rings = d.rings(5);
     n.shape = [hs](float) { return Ring{hs.x * 0.24f, hs.z * 0.24f}; };
     n.weights = [](float u) {
       return Weights{static_cast<int>(BodyBone::Head), static_cast<int>(BodyBone::Torso),
@@ -199,8 +209,8 @@ SkinnedMeshData BodyMeshBuilder::build(const BodyRig& rig, int detail) {
     Tube h;
     h.a = {hc.x, hc.y + hs.y * 0.5f, hc.z};
     h.b = {hc.x, hc.y - hs.y * 0.5f, hc.z + hs.z * 0.08f};
-    h.segs = segs;
-    h.rings = rings(12);
+    h.segs = d.segs;
+    h.rings = d.rings(12);
     h.shape = [hs](float u) {
       // A skull wider at the top, a jaw that narrows.
       float k = bump(u) * (u > 0.55f ? 1.0f - 0.35f * (u - 0.55f) : 1.0f);
@@ -219,8 +229,8 @@ SkinnedMeshData BodyMeshBuilder::build(const BodyRig& rig, int detail) {
         Tube s;
         s.a = {e.x, e.y + r, e.z + fwd};
         s.b = {e.x, e.y - r, e.z + fwd};
-        s.segs = full ? 8 : 5;
-        s.rings = full ? 5 : 3;
+        s.segs = d.full ? 8 : 5;
+        s.rings = d.full ? 5 : 3;
         s.shape = [r](float u) { return Ring{r * bump(u), r * 0.7f * bump(u)}; };
         s.weights = [](float) { return only(BodyBone::Head); };
         s.region = [eye](float) { return region(eye == 0 ? BodyRegion::Dark : BodyRegion::Eyes); };
@@ -228,15 +238,19 @@ SkinnedMeshData BodyMeshBuilder::build(const BodyRig& rig, int detail) {
       }
     }
   }
+}
+
+// Both arms, their shoulders and hands.
+void addArms(SkinnedMeshData& out, const Detail& d) {
   // Arms: shoulder, elbow, forearm, wrist; the sleeve coordinate runs down to the hand.
   for (BodyBone b : {BodyBone::ArmL, BodyBone::ArmR}) {
-    const Vec3 c = centre(b), s = size(b);
-    const int parentBone = parent(b);
+    const Vec3 c = d.centre(b), s = d.size(b);
+    const int parentBone = BodyMeshBuilder::parent(b);
     Tube a;
     a.a = {c.x, c.y + s.y * 0.5f + 0.02f, c.z};
     a.b = {c.x, c.y - s.y * 0.5f + 0.08f, c.z};
-    a.segs = segs;
-    a.rings = rings(12);
+    a.segs = d.segs;
+    a.rings = d.rings(12);
     a.shape = [s](float u) {
       float w = u < 0.45f ? 1.0f - 0.4f * u : (u < 0.55f ? 0.82f : 0.85f - 0.45f * (u - 0.55f));
       return Ring{s.x * 0.5f * w * capped(u, 0.1f), s.z * 0.5f * w * capped(u, 0.1f)};
@@ -245,41 +259,45 @@ SkinnedMeshData BodyMeshBuilder::build(const BodyRig& rig, int detail) {
     a.region = [](float u) { return region(BodyRegion::Shirt, u); };
     addTube(out, a);
     // A shoulder that bridges the torso's edge and the arm's top, half on each bone.
-    const Vec3 tc = centre(BodyBone::Torso), ts = size(BodyBone::Torso);
+    const Vec3 tc = d.centre(BodyBone::Torso), ts = d.size(BodyBone::Torso);
     const float edge = tc.x + (c.x > tc.x ? 1.0f : -1.0f) * ts.x * 0.42f;
     const float top = c.y + s.y * 0.5f;
-    Tube d;
-    d.a = {edge, top - 0.01f, c.z};
-    d.b = {c.x + (c.x > tc.x ? 1.0f : -1.0f) * s.x * 0.25f, top - 0.05f, c.z};
-    d.segs = full ? 10 : 5;
-    d.rings = full ? 7 : 3;
-    d.side = {0, 1, 0};
-    d.shape = [s](float u) { return Ring{s.x * 0.62f * capped(u, 0.5f), s.z * 0.62f * capped(u, 0.5f)}; };
-    d.weights = [b, parentBone](float u) {
+    Tube sh;
+    sh.a = {edge, top - 0.01f, c.z};
+    sh.b = {c.x + (c.x > tc.x ? 1.0f : -1.0f) * s.x * 0.25f, top - 0.05f, c.z};
+    sh.segs = d.full ? 10 : 5;
+    sh.rings = d.full ? 7 : 3;
+    sh.side = {0, 1, 0};
+    sh.shape = [s](float u) { return Ring{s.x * 0.62f * capped(u, 0.5f), s.z * 0.62f * capped(u, 0.5f)}; };
+    sh.weights = [b, parentBone](float u) {
       return Weights{static_cast<int>(b), parentBone, 0.2f + 0.6f * u};
     };
-    d.region = [](float) { return region(BodyRegion::Shirt); };
-    addTube(out, d);
+    sh.region = [](float) { return region(BodyRegion::Shirt); };
+    addTube(out, sh);
     // A hand with its fingers curled: a flattened bulb below the wrist.
     Tube h;
     h.a = {c.x, c.y - s.y * 0.5f + 0.09f, c.z};
     h.b = {c.x, c.y - s.y * 0.5f - 0.1f, c.z + s.z * 0.15f};
-    h.segs = full ? 10 : 5;
-    h.rings = full ? 6 : 3;
+    h.segs = d.full ? 10 : 5;
+    h.rings = d.full ? 6 : 3;
     h.side = {0, 0, 1};
     h.shape = [s](float u) { return Ring{s.z * 0.5f * bump(u), s.x * 0.3f * bump(u)}; };
     h.weights = [b](float) { return only(b); };
     h.region = [](float) { return region(BodyRegion::Skin); };
     addTube(out, h);
   }
+}
+
+// Both legs and their feet.
+void addLegs(SkinnedMeshData& out, const Detail& d) {
   // Legs: thigh, knee, calf, ankle, and a foot pointing forward.
   for (BodyBone b : {BodyBone::LegL, BodyBone::LegR}) {
-    const Vec3 c = centre(b), s = size(b);
+    const Vec3 c = d.centre(b), s = d.size(b);
     Tube l;
     l.a = {c.x, c.y + s.y * 0.5f + 0.02f, c.z};
     l.b = {c.x, c.y - s.y * 0.5f + 0.06f, c.z};
-    l.segs = segs;
-    l.rings = rings(12);
+    l.segs = d.segs;
+    l.rings = d.rings(12);
     l.shape = [s](float u) {
       float w = u < 0.45f ? 1.0f - 0.45f * u
                           : (u < 0.6f ? 0.8f + 0.1f * (u - 0.45f) / 0.15f : 0.9f - 0.5f * (u - 0.6f));
@@ -291,14 +309,26 @@ SkinnedMeshData BodyMeshBuilder::build(const BodyRig& rig, int detail) {
     Tube f;
     f.a = {c.x, c.y - s.y * 0.5f + 0.05f, c.z - s.z * 0.35f};
     f.b = {c.x, c.y - s.y * 0.5f + 0.05f, c.z + s.z * 0.95f};
-    f.segs = full ? 10 : 5;
-    f.rings = full ? 6 : 3;
+    f.segs = d.full ? 10 : 5;
+    f.rings = d.full ? 6 : 3;
     f.side = {1, 0, 0};
     f.shape = [s](float u) { return Ring{s.x * 0.42f * bump(u), 0.05f * bump(u)}; };
     f.weights = [b](float) { return only(b); };
     f.region = [](float) { return region(BodyRegion::Dark); };
     addTube(out, f);
   }
+}
+
+}  // namespace
+
+SkinnedMeshData BodyMeshBuilder::build(const BodyRig& rig, int detail) {
+  SkinnedMeshData out;
+  const bool full = detail > 0;
+  const Detail d{rig, full, full ? 14 : 7};
+  addTorso(out, d);
+  addHead(out, d);
+  addArms(out, d);
+  addLegs(out, d);
   return out;
 }
 
