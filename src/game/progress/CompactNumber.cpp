@@ -20,7 +20,10 @@ std::string shortened(unsigned long long v, unsigned long long unit, char suffix
   std::string out = std::to_string(whole);
   if (whole < 10) {
     const unsigned long long tenth = (v % unit) / (unit / 10);
-    if (tenth != 0) out += "." + std::to_string(tenth);
+    if (tenth != 0) {
+      out += '.';
+      out += std::to_string(tenth);
+    }
   }
   return out + suffix;
 }
@@ -42,7 +45,11 @@ std::string compactNumber(long long value) {
     out = shortened(v, 1'000'000'000ULL, 'B');
   else
     out = shortened(v, 1'000'000'000'000ULL, 'T');
-  return value < 0 ? "-" + out : out;
+  // Appended rather than "-" + out, which GCC 12 at -O3 misreads as an overlapping copy.
+  if (value >= 0) return out;
+  std::string negative = "-";
+  negative += out;
+  return negative;
 }
 
 }  // namespace ql
