@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/render/GlApi.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/RenderLog.h"
 
 namespace ql {
@@ -159,24 +160,6 @@ std::string preamble(bool es) {
             : "#version 330 core\n";
 }
 
-GLuint compile(GLenum stage, const std::string& src, std::string& error) {
-  GLuint s = glCreateShader(stage);
-  const char* text = src.c_str();
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-    error = std::string("skinned ") + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-            " shader does not compile: " + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 void* offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
 }  // namespace
@@ -213,25 +196,7 @@ struct SkinnedMeshPass::Impl {
     if (tried) return program != 0;
     tried = true;
     std::string error;
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource(es), error);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSource(es), error) : 0;
-    if (vs && fs) {
-      program = glCreateProgram();
-      glAttachShader(program, vs);
-      glAttachShader(program, fs);
-      glLinkProgram(program);
-      GLint ok = 0;
-      glGetProgramiv(program, GL_LINK_STATUS, &ok);
-      if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
-        error = std::string("skinned shaders do not link: ") + log;
-        glDeleteProgram(program);
-        program = 0;
-      }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+    program = linkProgram(vertexSource(es), fragmentSource(es), "skinned", error);
     if (!program) {
       renderLog(error + "; zombies' bodies are not drawn");
       return false;
