@@ -100,8 +100,8 @@ struct GlRenderer::Impl {
   void drawShadows(const GlRenderer& r, const FramePlan& plan, const QualitySettings& q);
   void beginScene(const FrameDesc& frame, const SceneTarget& t);
   void drawSky(const FrameDesc& frame, const CameraBasis& cam);
-  void drawSkinned(const FrameDesc& frame, const FramePlan& plan, const SkinnedPlan& skinnedPlan,
-                   const std::vector<SkinnedMeshData>& meshes, const QualitySettings& q);
+  void drawSkinned(const FramePlan& plan, const SkinnedPlan& skinnedPlan,
+                   const std::vector<SkinnedMeshData>& meshes);
   void drawMeshes(const GlRenderer& r, const FramePlan& plan);
   void drawParticles(const FramePlan& plan);
   void drawLines(const FramePlan& plan);
@@ -426,15 +426,14 @@ void GlRenderer::Impl::drawBatch(const DrawBatch& b) {
 }
 
 // The zombies' skinned bodies: opaque, so they go before the mesh pass and its blended batches.
-void GlRenderer::Impl::drawSkinned(const FrameDesc& frame, const FramePlan& plan,
-                                   const SkinnedPlan& skinnedPlan, const std::vector<SkinnedMeshData>& meshes,
-                                   const QualitySettings& q) {
+void GlRenderer::Impl::drawSkinned(const FramePlan& plan, const SkinnedPlan& skinnedPlan,
+                                   const std::vector<SkinnedMeshData>& meshes) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(plan.camera.mirrored ? GL_CW : GL_CCW);
-  skinned.draw(es, frame, plan, skinnedPlan, meshes, q);
+  skinned.draw(es, lighting, plan, skinnedPlan, meshes);
 }
 
 void GlRenderer::Impl::drawMeshes(const GlRenderer& r, const FramePlan& plan) {
@@ -604,7 +603,7 @@ void GlRenderer::drawPlan(const FrameDesc& frame, const FramePlan& plan) {
   g.drawShadows(*this, plan, q);
   g.beginScene(frame, t);
   g.drawSky(frame, plan.camera);
-  g.drawSkinned(frame, plan, lastSkinnedPlan(), skinnedMeshes(), q);
+  g.drawSkinned(plan, lastSkinnedPlan(), skinnedMeshes());
   g.drawMeshes(*this, plan);
   g.drawParticles(plan);
   g.drawLines(plan);

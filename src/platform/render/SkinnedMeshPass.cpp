@@ -5,8 +5,10 @@
 #include <string>
 
 #include "platform/render/GlApi.h"
+#include "platform/render/GlLighting.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/RenderLog.h"
+#include "platform/render/ShaderLibrary.h"
 
 namespace ql {
 
@@ -76,17 +78,6 @@ in vec3 vCloth;
 in vec3 vEyes;
 in vec4 vTint;
 in float vFog;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosRange[8];
-uniform vec3 uLightColor[8];
-uniform vec3 uCameraPos;
-uniform int uFogOn;
-uniform int uFogPerPixel;
-uniform vec2 uFogRange;
-uniform vec3 uFogColor;
 out vec4 fragColor;
 float hash3(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
@@ -132,25 +123,11 @@ void main() {
   float b = noise3(vRest * 4.0 + seed * 53.0);
   col = mix(col, vec3(0.26, 0.02, 0.02), smoothstep(0.64, 0.74, b) * 0.85 * step(float(vRegion), 2.5));
   col *= vTint.rgb;
+  // The scenery's light: linear, with the sun's shadow, through the same tone curve; the eyes'
+  // glow is a display colour laid on top.
   vec3 nrm = normalize(vNormal);
-  vec3 light = uAmbient * (0.75 + 0.25 * nrm.y);
-  light += uSunColor * max(dot(nrm, -uSunDir), 0.0);
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uLightCount) break;
-    vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
-    float dist = length(toLight);
-    float fall = clamp(1.0 - dist / uLightPosRange[i].w, 0.0, 1.0);
-    light += uLightColor[i] * fall * fall * max(dot(nrm, toLight / max(dist, 1e-4)), 0.0);
-  }
-  vec3 rgb = col * light + glow;
-  if (uFogOn != 0) {
-    float f = vFog;
-    if (uFogPerPixel != 0) {
-      float d = length(vWorldPos - uCameraPos);
-      f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    }
-    rgb = mix(rgb, uFogColor, f);
-  }
+  vec3 rgb = toDisplay(litColor(toLinear(col), vWorldPos, nrm, 1.0)) + glow;
+  rgb = mix(rgb, uFogColor, fogAmount(vWorldPos, vFog));
   fragColor = vec4(rgb, 1.0);
 }
 )";
@@ -165,7 +142,9 @@ void* offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
 }  // namespace
 
 std::string SkinnedMeshPass::vertexSource(bool es) { return preamble(es) + kSkinnedVs; }
-std::string SkinnedMeshPass::fragmentSource(bool es) { return preamble(es) + kSkinnedFs; }
+std::string SkinnedMeshPass::fragmentSource(bool es) {
+  return preamble(es) + ShaderLibrary::lighting() + kSkinnedFs;
+}
 
 struct SkinnedMeshPass::Impl {
   struct Mesh {
@@ -174,9 +153,8 @@ struct SkinnedMeshPass::Impl {
   };
   bool tried = false;
   GLuint program = 0;
-  GLint viewProj = -1, cameraPos = -1, fogRange = -1, fogOn = -1, fogPerPixel = -1, fogColor = -1,
-        sunDir = -1, sunColor = -1, ambient = -1, lightCount = -1, lightPosRange = -1, lightColor = -1,
-        bones = -1;
+  GLint viewProj = -1, bones = -1;
+  LightingUniforms light;
   std::vector<Mesh> meshes;
   GLuint instanceVbo = 0, boneTexture = 0;
   int boneRows = 0;
@@ -203,17 +181,7 @@ struct SkinnedMeshPass::Impl {
     }
     auto l = [&](const char* n) { return glGetUniformLocation(program, n); };
     viewProj = l("uViewProj");
-    cameraPos = l("uCameraPos");
-    fogRange = l("uFogRange");
-    fogOn = l("uFogOn");
-    fogPerPixel = l("uFogPerPixel");
-    fogColor = l("uFogColor");
-    sunDir = l("uSunDir");
-    sunColor = l("uSunColor");
-    ambient = l("uAmbient");
-    lightCount = l("uLightCount");
-    lightPosRange = l("uLightPosRange");
-    lightColor = l("uLightColor");
+    light.lookUp(program);
     bones = l("uBones");
     glGenBuffers(1, &instanceVbo);
     glGenTextures(1, &boneTexture);
@@ -271,8 +239,8 @@ struct SkinnedMeshPass::Impl {
 SkinnedMeshPass::SkinnedMeshPass() : impl_(std::make_unique<Impl>()) {}
 SkinnedMeshPass::~SkinnedMeshPass() = default;
 
-void SkinnedMeshPass::draw(bool es, const FrameDesc& frame, const FramePlan& plan, const SkinnedPlan& s,
-                           const std::vector<SkinnedMeshData>& meshes, const QualitySettings& q) {
+void SkinnedMeshPass::draw(bool es, const SceneLighting& lighting, const FramePlan& plan,
+                           const SkinnedPlan& s, const std::vector<SkinnedMeshData>& meshes) {
   if (s.batches.empty()) return;
   Impl& g = *impl_;
   if (!g.ready(es)) return;
@@ -282,29 +250,7 @@ void SkinnedMeshPass::draw(bool es, const FrameDesc& frame, const FramePlan& pla
   glUniform1i(g.bones, 1);
   const CameraBasis& cam = plan.camera;
   glUniformMatrix4fv(g.viewProj, 1, GL_FALSE, cam.viewProjection.m);
-  glUniform3f(g.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-  glUniform2f(g.fogRange, frame.fog.start, std::max(frame.fog.end, frame.fog.start + 1e-3f));
-  glUniform1i(g.fogOn, frame.fog.enabled ? 1 : 0);
-  glUniform1i(g.fogPerPixel, q.perPixelFog ? 1 : 0);
-  glUniform3f(g.fogColor, frame.fog.color.r, frame.fog.color.g, frame.fog.color.b);
-  Vec3 sunDir = frame.sun.direction.normalized();
-  if (sunDir.sqrLength() < 0.5f) sunDir = {0, -1, 0};
-  const float k = std::max(frame.sun.intensity, 0.0f);
-  glUniform3f(g.sunDir, sunDir.x, sunDir.y, sunDir.z);
-  glUniform3f(g.sunColor, frame.sun.color.r * k, frame.sun.color.g * k, frame.sun.color.b * k);
-  glUniform3f(g.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-  float posRange[4 * kMaxPointLights] = {}, colors[3 * kMaxPointLights] = {};
-  const int lights = std::min(static_cast<int>(plan.lights.size()), kMaxPointLights);
-  for (int i = 0; i < lights; ++i) {
-    const PointLight& pl = plan.lights[static_cast<std::size_t>(i)];
-    const float p[4] = {pl.position.x, pl.position.y, pl.position.z, pl.range};
-    std::copy(p, p + 4, posRange + i * 4);
-    const float c[3] = {pl.color.r * pl.intensity, pl.color.g * pl.intensity, pl.color.b * pl.intensity};
-    std::copy(c, c + 3, colors + i * 3);
-  }
-  glUniform1i(g.lightCount, lights);
-  glUniform4fv(g.lightPosRange, kMaxPointLights, posRange);
-  glUniform3fv(g.lightColor, kMaxPointLights, colors);
+  g.light.apply(lighting);
 
   glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
   const auto bytes = static_cast<GLsizeiptr>(s.instances.size() * sizeof(SkinnedInstance));

@@ -15,6 +15,8 @@
 
 namespace ql {
 
+struct SceneLighting;
+
 class SkinnedMeshPass {
  public:
   SkinnedMeshPass();
@@ -29,8 +31,9 @@ class SkinnedMeshPass {
   // Depth testing and face culling as the opaque meshes have them; leaves them so. meshes[id - 1]
   // is uploaded on its first draw. A shader that does not build is logged once and the bodies
   // are then skipped.
-  void draw(bool es, const FrameDesc& frame, const FramePlan& plan, const SkinnedPlan& skinned,
-            const std::vector<SkinnedMeshData>& meshes, const QualitySettings& quality);
+  // Lit as the scenery is: `lighting` is the frame's, its shadow map included.
+  void draw(bool es, const SceneLighting& lighting, const FramePlan& plan, const SkinnedPlan& skinned,
+            const std::vector<SkinnedMeshData>& meshes);
 
  private:
   struct Impl;
