@@ -70,6 +70,19 @@ std::vector<T> sortedUnique(std::vector<T> v) {
   return v;
 }
 
+// The levels and the tiers the samples cover, each in order and once.
+std::vector<int> levelsIn(const std::vector<BalanceSample>& samples) {
+  std::vector<int> v;
+  for (const BalanceSample& s : samples) v.push_back(s.level);
+  return sortedUnique(v);
+}
+
+std::vector<int> tiersIn(const std::vector<BalanceSample>& samples) {
+  std::vector<int> v;
+  for (const BalanceSample& s : samples) v.push_back(s.tier);
+  return sortedUnique(v);
+}
+
 // ---- the chart: bars drawn straight into the picture, digits in a 3x5 pixel font
 
 using Rgba = Bitmap::Rgba;
@@ -416,13 +429,7 @@ void writeCharts(std::ostringstream& o, const std::string& player) {
 }  // namespace
 
 std::string BalanceReport::markdown() const {
-  std::vector<int> lv, tiers;
-  for (const BalanceSample& s : samples_) {
-    lv.push_back(s.level);
-    tiers.push_back(s.tier);
-  }
-  lv = sortedUnique(lv);
-  tiers = sortedUnique(tiers);
+  const std::vector<int> lv = levelsIn(samples_), tiers = tiersIn(samples_);
   const std::vector<std::string> skills = skillsIn(samples_);
   const std::string player = playerSkill(skills);
   std::string error;
@@ -450,13 +457,7 @@ std::string BalanceReport::markdown() const {
 }
 
 std::string BalanceReport::curveSvg() const {
-  std::vector<int> lv, tiers;
-  for (const BalanceSample& s : samples_) {
-    lv.push_back(s.level);
-    tiers.push_back(s.tier);
-  }
-  lv = sortedUnique(lv);
-  tiers = sortedUnique(tiers);
+  const std::vector<int> lv = levelsIn(samples_), tiers = tiersIn(samples_);
   const std::vector<std::string> skills = skillsIn(samples_);
   constexpr int W = 900, H = 480, L = 60, R = 160, T = 30, B = 50;
   const double plotW = W - L - R, plotH = H - T - B;
@@ -507,13 +508,7 @@ std::string BalanceReport::curveSvg() const {
 Bitmap BalanceReport::chart() const {
   Bitmap b(kChartWidth, kChartHeight);
   fillRect(b, 0, 0, kChartWidth, kChartHeight, kBackground);
-  std::vector<int> lv, tiers;
-  for (const BalanceSample& s : samples_) {
-    lv.push_back(s.level);
-    tiers.push_back(s.tier);
-  }
-  lv = sortedUnique(lv);
-  tiers = sortedUnique(tiers);
+  const std::vector<int> lv = levelsIn(samples_), tiers = tiersIn(samples_);
   if (lv.empty() || tiers.empty()) return b;
   const std::string player = playerSkill(skillsIn(samples_));
 

@@ -59,16 +59,16 @@ vec3 litColor(vec3 albedo, vec3 worldPos, vec3 n, float rough) {
 #endif
   vec3 v = normalize(uCameraPos - worldPos);
   float shininess = mix(96.0, 6.0, rough);
-  float specK = (1.0 - rough) * 0.6;
+  float shineK = (1.0 - rough) * 0.6;
   // Ambient brighter from above than below gives shapes some relief in the shade.
   vec3 diffuse = uAmbient * (0.75 + 0.25 * n.y);
-  vec3 spec = vec3(0.0);
+  vec3 highlight = vec3(0.0);
   vec3 l = -uSunDir;
   float ndl = max(dot(n, l), 0.0);
   if (ndl > 0.0) {
     vec3 sun = uSunColor * sunShadow(worldPos, n);
     diffuse += sun * ndl;
-    spec += sun * (specK * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * ndl);
+    highlight += sun * (shineK * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * ndl);
   }
   for (int i = 0; i < 8; ++i) {
     if (i >= uLightCount) break;
@@ -83,9 +83,9 @@ vec3 litColor(vec3 albedo, vec3 worldPos, vec3 n, float rough) {
     float nl = max(dot(n, ld), 0.0);
     vec3 c = uLightColor[i] * fall;
     diffuse += c * nl;
-    spec += c * (specK * pow(max(dot(n, normalize(ld + v)), 0.0), shininess) * nl);
+    highlight += c * (shineK * pow(max(dot(n, normalize(ld + v)), 0.0), shininess) * nl);
   }
-  return albedo * diffuse + spec;
+  return albedo * diffuse + highlight;
 }
 
 float fogAmount(vec3 worldPos, float perVertex) {
