@@ -5,8 +5,8 @@ for them (iconMain 512x256, iconSmall 192x96, 112x56 for skins). Standard librar
 import json
 import os
 import random
-import struct
-import zlib
+
+from pngfile import write_rgba
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 METAL = (0x2b, 0x2d, 0x31)
@@ -18,16 +18,7 @@ def rgb(h):
 
 
 def png(path, w, h, px):
-    raw = b"".join(b"\x00" + bytes(px[y * w * 4:(y + 1) * w * 4]) for y in range(h))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    write_rgba(path, w, h, px)
 
 
 def shade(c, k):

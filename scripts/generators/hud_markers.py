@@ -6,8 +6,8 @@ of a hurt player, clear over the middle of the view. Written as PNG files under 
 (hit_marker.png, hit_marker_head.png, hurt_vignette.png). Standard library only; deterministic."""
 import math
 import os
-import struct
-import zlib
+
+from pngfile import write_rgba
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 SIZE = 128
@@ -15,16 +15,7 @@ SUPER = 4  # samples per pixel along each axis, for smooth edges
 
 
 def png(path, w, h, px):
-    raw = b"".join(b"\x00" + bytes(px[y * w * 4:(y + 1) * w * 4]) for y in range(h))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    write_rgba(path, w, h, px)
 
 
 def segment_distance(px, py, ax, ay, bx, by):

@@ -6,8 +6,8 @@ background, the size of a reel cell, written as assets/ui/reward_<name>.png. Sta
 only; deterministic."""
 import math
 import os
-import struct
-import zlib
+
+from pngfile import write_rgba
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "ui")
 W, H = 320, 260
@@ -15,16 +15,7 @@ SUPER = 3  # samples per pixel along each axis, for smooth edges
 
 
 def png(path, px):
-    raw = b"".join(b"\x00" + bytes(px[y * W * 4:(y + 1) * W * 4]) for y in range(H))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    write_rgba(path, W, H, px)
 
 
 def rgb(hexcode, a=1.0):
