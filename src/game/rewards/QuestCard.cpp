@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "game/progress/CompactNumber.h"
 #include "game/progress/MyCoinManager.h"
 #include "game/rewards/TapSound.h"
 
@@ -16,9 +17,9 @@ void QuestCard::Start() {
 }
 
 void QuestCard::update_ui() {
-  if (Text* t = QuestPrice_text.get()) t->text = std::to_string(Questprice);
-  if (Text* t = QuestCashReward_text.get()) t->text = std::to_string(QuestCashReward);
-  if (Text* t = QuestGoldReward_text.get()) t->text = std::to_string(QuestGoldReward);
+  if (Text* t = QuestPrice_text.get()) t->text = compactNumber(Questprice);
+  if (Text* t = QuestCashReward_text.get()) t->text = compactNumber(QuestCashReward);
+  if (Text* t = QuestGoldReward_text.get()) t->text = compactNumber(QuestGoldReward);
 }
 
 void QuestCard::finish_fn() {
