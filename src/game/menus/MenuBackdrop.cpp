@@ -45,7 +45,8 @@ std::string readText(const std::string& path) {
 // The scenery needs no physics: the menu has nobody to collide.
 void dropPhysics(GameObject& o) {
   for (const auto& c : o.components())
-    if (ComponentClass::cast<Collider>(c.get()) || ComponentClass::cast<Rigidbody>(c.get())) c->setEnabled(false);
+    if (ComponentClass::cast<Collider>(c.get()) || ComponentClass::cast<Rigidbody>(c.get()))
+      c->setEnabled(false);
   for (Transform* child : o.transform().children()) dropPhysics(child->gameObject());
 }
 
