@@ -138,7 +138,7 @@ entry_tpl={"object":{"name":"GunEntry","components":[
    {"name":"Icon","components":[rt(anchoredPosition=[0,20],sizeDelta=[200,100]), image()]},
    {"name":"NameActive","components":[rt(anchorMin=[0,0],anchorMax=[1,0],pivot=[0.5,0],sizeDelta=[0,44]), image("#f2b233", enabled=False)]},
    {"name":"Name","components":[rt(anchorMin=[0,0],anchorMax=[1,0],pivot=[0.5,0],sizeDelta=[-10,44]), text("",24)]},
-   {"name":"Equiped","components":[rt(anchorMin=[0,1],anchorMax=[1,1],pivot=[0.5,1],sizeDelta=[-10,36]), text("",22,color="#7cfc00")]}]}}
+   {"name":"Equiped","components":[rt(anchorMin=[0,1],anchorMax=[1,1],pivot=[0.5,1],sizeDelta=[-10,36]), text("",24,color="#7cfc00")]}]}}
 # Centred in its slot: the arsenal sizes the copy to its picture's own size (512x256), which must
 # not add to a stretched slot's.
 icon_tpl={"object":{"name":"GunIcon","components":[rt(anchorMin=[0.5,0.5],anchorMax=[0.5,0.5],sizeDelta=[512,256]), image()]}}
@@ -172,12 +172,12 @@ for k in range(14):
 def stat_row(name, label, y):
     return {"name":name,"components":[rt(anchorMin=[0,1],anchorMax=[1,1],pivot=[0.5,1],anchoredPosition=[0,y],sizeDelta=[-40,80])],
       "children":[
-        {"name":"Label","components":[rt(anchorMin=[0,0],anchorMax=[0,1],pivot=[0,0.5],sizeDelta=[200,0]), text(label,30,0)]},
+        {"name":"Label","components":[rt(anchorMin=[0,0],anchorMax=[0,1],pivot=[0,0.5],sizeDelta=[200,0]), text(label,28,0)]},
         {"name":"Bar","components":[rt(anchorMin=[0,0.5],anchorMax=[1,0.5],anchoredPosition=[40,0],sizeDelta=[-320,24]),
            {"type":"Slider","minValue":0,"maxValue":100,"wholeNumbers":True,"interactable":False}]},
-        {"name":"Value","components":[rt(anchorMin=[1,0],anchorMax=[1,1],pivot=[1,0.5],sizeDelta=[90,0]), text("0",30,2)]}]}
+        {"name":"Value","components":[rt(anchorMin=[1,0],anchorMax=[1,1],pivot=[1,0.5],sizeDelta=[90,0]), text("0",28,2)]}]}
 
-def button(name, caption, method, pos, size=(300,90), color="#2d6a4f", caption_size=34, active=True):
+def button(name, caption, method, pos, size=(300,90), color="#2d6a4f", caption_size=36, active=True):
     o={"name":name,"components":[rt(anchoredPosition=list(pos),sizeDelta=list(size)), image(color),
         {"type":"Button","onClick":[{"target":".","method":method}]}],
        "children":[{"name":"Caption","components":[rt(**STRETCH), text(caption,caption_size)]}]}
@@ -210,7 +210,7 @@ screen={"object":{"name":"ArsenalScreen","components":[
  "children":[
   {"name":"Background","components":[rt(**STRETCH), image("#101418")]},
   {"name":"Title","components":[rt(anchorMin=[0,1],anchorMax=[0,1],pivot=[0,1],anchoredPosition=[40,-30],sizeDelta=[500,80]), text("ARSENAL",56,0)]},
-  {"name":"GunName","components":[rt(anchorMin=[0.5,1],anchorMax=[0.5,1],pivot=[0.5,1],anchoredPosition=[0,-100],sizeDelta=[800,80]), text("",52)]},
+  {"name":"GunName","components":[rt(anchorMin=[0.5,1],anchorMax=[0.5,1],pivot=[0.5,1],anchoredPosition=[0,-100],sizeDelta=[800,80]), text("",56)]},
   {"name":"Preview","components":[rt(anchoredPosition=[-420,120],sizeDelta=[760,360])],"children":previews},
   {"name":"IconSlot","components":[rt(anchoredPosition=[-420,120],sizeDelta=[720,360])]},
   {"name":"Stats","components":[rt(anchoredPosition=[560,170],sizeDelta=[640,380]), image("#1a1f25")],"children":[
@@ -220,7 +220,7 @@ screen={"object":{"name":"ArsenalScreen","components":[
   button("UpgradeButton","UPGRADE","Upgrade_Buy",(400,-160)),
   button("EquipButton","EQUIP","Equipebtn",(720,-160),color="#1d4e89"),
   {"name":"AmmoPanel","components":[rt(anchoredPosition=[-420,-110],sizeDelta=[760,90]), image("#1a1f25")],"children":[
-     {"name":"Label","components":[rt(anchorMin=[0,0],anchorMax=[0,1],pivot=[0,0.5],anchoredPosition=[20,0],sizeDelta=[180,0]), text("AMMO",32,0)]},
+     {"name":"Label","components":[rt(anchorMin=[0,0],anchorMax=[0,1],pivot=[0,0.5],anchoredPosition=[20,0],sizeDelta=[180,0]), text("AMMO",28,0)]},
      {"name":"Count","components":[rt(anchoredPosition=[-60,0],sizeDelta=[180,80]), text("0",36)]},
      button("BuyAmmo","+ AMMO  (5 cash)","UpgradeAmoo",(220,0),size=(300,76),caption_size=28)]},
   {"name":"ScrollView","components":[rt(anchorMin=[0.5,0],anchorMax=[0.5,0],pivot=[0.5,0],anchoredPosition=[0,10],sizeDelta=[900,360])],"children":[

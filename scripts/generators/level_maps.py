@@ -56,14 +56,25 @@ def draw(scene):
     # Ceilings and roofs would hide the floor plan.
     boxes = [b for b in boxes if b[5] < 2.4 and b[6] - b[5] < 12]
     floors = [b for b in boxes if b[6] <= 0.3] or boxes
-    xs = [b[0] + s * max(b[2], b[3]) for b in floors for s in (-1, 1)]
-    zs = [b[1] + s * max(b[2], b[3]) for b in floors for s in (-1, 1)]
+    def reach(b, along_x):  # half the box's extent along a world axis, turned as it stands
+        c, s = abs(math.cos(math.radians(b[4]))), abs(math.sin(math.radians(b[4])))
+        return b[2] * c + b[3] * s if along_x else b[2] * s + b[3] * c
+    xs = [b[0] + s * reach(b, True) for b in floors for s in (-1, 1)]
+    zs = [b[1] + s * reach(b, False) for b in floors for s in (-1, 1)]
     x0, x1, z0, z1 = min(xs), max(xs), min(zs), max(zs)
     w, h = W * SUPER, H * SUPER
-    scale = min(w / (x1 - x0), h / (z1 - z0)) * 0.94
+    # A card is wide: a map longer north to south is laid on its side, and the plan is drawn
+    # larger than would fit whole (up to a fifth cut off at the edges), so it fills the card.
+    turned = (z1 - z0) > (x1 - x0)
+    if turned:
+        boxes = [(b[1], -b[0], b[3], b[2]) + tuple(b[4:]) for b in boxes]
+        marks = [(z, -x, kind) for x, z, kind in marks]
+        x0, x1, z0, z1 = z0, z1, -x1, -x0
+    fit = min(w / (x1 - x0), h / (z1 - z0))
+    scale = min(max(w / (x1 - x0), h / (z1 - z0)), fit * 1.25) * 0.96
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
 
-    def to_px(x, z):  # north (+z) up
+    def to_px(x, z):  # north (+z) up, or to the left when turned
         return w / 2 + (x - cx) * scale, h / 2 - (z - cz) * scale
 
     img = [[0.06, 0.07, 0.08] for _ in range(w * h)]

@@ -1,5 +1,6 @@
 #include "app/Gallery.h"
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -61,6 +62,11 @@ std::vector<Shot> shots() {
                }});
   v.push_back({"level_selection", "MM", -1, 30, openFromMenu("Levels")});
   v.push_back({"arsenal", "MM", -1, 30, openFromMenu("Arsenal")});
+  for (const char* screen : {"Settings", "Store", "Quests", "Spin"}) {
+    std::string name = screen;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    v.push_back({name, "MM", -1, 30, openFromMenu(screen)});
+  }
   return v;
 }
 

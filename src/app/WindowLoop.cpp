@@ -56,6 +56,7 @@ WindowLoop::WindowLoop(Engine& engine, std::unique_ptr<Window> window, std::uniq
   // its dense screen within what its GPU can fill.
   if (browser::touchScreen()) InputFrame::of(engine_).touch().touchScreenPresent();
   if (browser::inBrowser()) renderer_->setPixelBudget(devicePixelBudget(browser::touchScreen()));
+  pixelBudget_ = renderer_->pixelBudget();
 }
 
 WindowLoop::~WindowLoop() {
@@ -239,12 +240,32 @@ void WindowLoop::togglePause(Engine& engine) {
   pauseLevel(engine, true);
 }
 
+MenuBackdrop* WindowLoop::backdrop() {
+  // Searched again only when the scene changed (a scene load, objects made or switched).
+  if (backdropVersion_ != engine_.sceneVersion()) {
+    MenuBackdrop* b = engine_.findObjectOfType<MenuBackdrop>();
+    backdrop_ = b;
+    backdropVersion_ = engine_.sceneVersion();
+  }
+  MenuBackdrop* b = backdrop_.get();
+  return b && b->isActiveAndEnabled() ? b : nullptr;
+}
+
 void WindowLoop::applySettings() {
   // The browser's first start picks the setting from the device; the player's choice holds after.
   if (browser::inBrowser() && engine_.prefs().getInt(keys::Graphics, -1) < 0)
     engine_.prefs().setInt(keys::Graphics, static_cast<int>(deviceQuality(browser::touchScreen())));
   const int g = engine_.prefs().getInt(keys::Graphics, 0);
-  scene_->setQuality(g >= 0 && g <= 2 ? static_cast<Quality>(g) : Quality::Medium);
+  Quality q = g >= 0 && g <= 2 ? static_cast<Quality>(g) : Quality::Medium;
+  long budget = pixelBudget_;
+  // The menu's street is seen behind its buttons only: drawn at its own lower quality and within
+  // its own pixel budget, and loaded the first time the menu is drawn (never headless).
+  if (MenuBackdrop* b = backdrop(); b && b->show()) {
+    q = static_cast<Quality>(std::clamp(b->quality, 0, static_cast<int>(q)));
+    if (b->pixelBudget > 0) budget = budget > 0 ? std::min<long>(budget, b->pixelBudget) : b->pixelBudget;
+  }
+  scene_->setQuality(q);
+  renderer_->setPixelBudget(budget);
   if (AudioDevice* dev = engine_.service<AudioDevice>()) {
     const bool muted = engine_.prefs().getInt(keys::Sound, 0) == 1;
     if (dev->mix().effectsMuted != muted) dev->setEffectsMuted(muted);

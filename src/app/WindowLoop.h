@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/TouchControlsOverlay.h"
+#include "game/menus/MenuBackdrop.h"
+#include "platform/core/Ref.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/MenuNavInput.h"
 #include "platform/ui/UiFocus.h"
@@ -87,6 +89,7 @@ class WindowLoop {
   // Arrows, D-pad, stick, Enter, A, Esc and B on a menu or a level's panel; true when taken.
   bool navigateMenu(MenuNav nav, const InputEvent& e);
   void applySettings();
+  MenuBackdrop* backdrop();
   void pushListener();
   void updateMouseCapture();
   bool adCovers() const;
@@ -121,6 +124,9 @@ class WindowLoop {
   Clock::time_point last_;
   std::string notice_;
   Clock::time_point noticeUntil_;
+  long pixelBudget_ = 0;  // the device's own; the menu's backdrop may ask for less
+  Ref<MenuBackdrop> backdrop_;
+  std::uint64_t backdropVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace ql
