@@ -1,14 +1,14 @@
 // Whole levels headless, from the scene load to the end of the run, as a multiple of real time
 // (the "x_real_time" counter: game seconds per wall-clock second):
 //   BM_LevelWithBot  the bot at the controls, to the level's outcome (600 s at most);
-//   BM_LevelGod      the --god run: nobody at the controls and the player takes no damage, so
-//                    the level's whole wave schedule comes on for 300 s and the crowd grows.
+//   BM_LevelGod      the --god run: the player takes no damage and nobody plays (the bot only
+//                    taps through the first level's briefing), so the level's whole wave
+//                    schedule comes on for 300 s and the crowd grows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "app/BotAtTheControls.h"
 #include "app/HeadlessLoop.h"
@@ -42,20 +42,17 @@ RunFigures playLevel(benchmark::State& state, int level, bool god) {
   ads.autoCloseMs = 500;
   engine.setService(std::make_shared<AdsSdk>(ads));
   installAudioServices(engine, nullptr, clips);
-  std::unique_ptr<BotAtTheControls> driver;
-  std::unique_ptr<HeadlessLoop> alone;
   if (god) {
     // As the program's --god: the kit's own switch on whichever player the scene has.
     engine.addInputHook([] {
       if (PlayerVitals* v = PlayerVitals::instance.get()) v->invulnerable = true;
     });
-    alone = std::make_unique<HeadlessLoop>(engine, 1280, 720);
-  } else {
-    BotOptions bo;
-    bo.seed = 3;
-    driver = std::make_unique<BotAtTheControls>(engine, bo, 1280, 720);
   }
-  HeadlessLoop& loop = god ? *alone : driver->loop();
+  BotOptions bo;
+  bo.seed = 3;
+  bo.briefingOnly = god;
+  BotAtTheControls driver(engine, bo, 1280, 720);
+  HeadlessLoop& loop = driver.loop();
   engine.prefs().setInt(keys::CurrentLevel, level);
   if (!engine.loadSceneNow(levelSceneName(level))) {
     state.SkipWithError("the level's map did not load");
