@@ -293,6 +293,7 @@ void Bot::think(Engine& engine, const LayoutSource& ui, int width, int height, s
       return;
     }
   }
+  if (options_.briefingOnly) return;
   play(engine, ui, width, height, out);
 }
 

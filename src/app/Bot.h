@@ -33,6 +33,9 @@ struct BotOptions {
   float healthKitBelow = 60.0f;   // hit points under which a kit is used
   float reactionSeconds = 0.35f;  // from a button showing up to the tap on it
   bool attract = false;           // after an outcome, leave the panel and start the next level
+  // Only starts the level: taps through the first level's briefing, then keeps its hands off
+  // (the level bench's --god run, where the waves come on with nobody playing).
+  bool briefingOnly = false;
 };
 
 class Bot {

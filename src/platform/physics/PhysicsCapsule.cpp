@@ -8,18 +8,24 @@
 namespace ql {
 
 namespace {
-
 using Admission = PhysicsWorld::Impl::Admission;
 
 // Deepest penetration of a probe object, for pushing a capsule out of what it stands in.
 struct Penetration : btCollisionWorld::ContactResultCallback {
   Admission admission;
   const btCollisionObject* probe;
+  PhysicsWorld::Impl::Reach reach;  // the probe capsule
   btScalar depth = 0;
   btVector3 push{0, 0, 0};
-  Penetration(Admission a, const btCollisionObject* p) : admission(a), probe(p) {}
+  Penetration(Admission a, const btCollisionObject* p, const btCapsuleShape& capsule)
+      : admission(a), probe(p) {
+    reach.cover(capsule, p->getWorldTransform().getOrigin());
+  }
+  // Only a body the probe can reach can push it: the parts of a crowd pressing round the player
+  // mostly sit inside the padded bounds without touching the capsule.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return admission.admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return admission.admits(obj) && reach.meets(admission.impl->bodyOf(obj), obj);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
@@ -40,7 +46,7 @@ struct Penetration : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-PhysicsWorld::Impl::Sweep PhysicsWorld::Impl::sweepCapsule(const btConvexShape& shape, Vec3 from, Vec3 delta,
+PhysicsWorld::Impl::Sweep PhysicsWorld::Impl::sweepCapsule(const btCapsuleShape& shape, Vec3 from, Vec3 delta,
                                                            const Admission& adm) const {
   Sweep s;
   float len = delta.length();
@@ -48,6 +54,8 @@ PhysicsWorld::Impl::Sweep PhysicsWorld::Impl::sweepCapsule(const btConvexShape& 
   btTransform a = makeTransform(from, Quat::identity());
   btTransform b = makeTransform(from + delta, Quat::identity());
   ClosestSweep cb(a.getOrigin(), b.getOrigin(), adm, true);
+  cb.reach.cover(shape, a.getOrigin());
+  cb.reach.cover(shape, b.getOrigin());
   world.convexSweepTest(&shape, a, b, cb);
   if (cb.hasHit()) {
     s.hit = true;
@@ -58,7 +66,7 @@ PhysicsWorld::Impl::Sweep PhysicsWorld::Impl::sweepCapsule(const btConvexShape& 
   return s;
 }
 
-CapsuleMoveResult PhysicsWorld::Impl::slide(const btConvexShape& shape, Vec3 pos, Vec3 delta, float stepUp,
+CapsuleMoveResult PhysicsWorld::Impl::slide(const btCapsuleShape& shape, Vec3 pos, Vec3 delta, float stepUp,
                                             const SlideParams& p, bool& stepRefused) const {
   stepRefused = false;
   const float startBottom = pos.y - p.halfHeight;
@@ -128,12 +136,12 @@ CapsuleMoveResult PhysicsWorld::Impl::slide(const btConvexShape& shape, Vec3 pos
   return {pos, grounded, flags};
 }
 
-Vec3 PhysicsWorld::Impl::depenetrate(btConvexShape& shape, Vec3 pos, const Admission& adm) {
+Vec3 PhysicsWorld::Impl::depenetrate(btCapsuleShape& shape, Vec3 pos, const Admission& adm) {
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   for (int iteration = 0; iteration < 4; ++iteration) {
     probe.setWorldTransform(makeTransform(pos, Quat::identity()));
-    Penetration cb(adm, &probe);
+    Penetration cb(adm, &probe, shape);
     world.contactTest(&probe, cb);
     if (cb.depth <= 1e-4f) break;
     pos += fromBt(cb.push).normalized() * float(cb.depth);

@@ -33,6 +33,10 @@ inline constexpr float kMostDownwardPush = 0.5f;
 // How far a moving body may wander inside its broadphase bounds before they are refitted.
 inline constexpr float kBoundsPadding = 0.25f;
 
+// How far clear of a query's reach a body's own bounds must be for its exact test to be skipped:
+// far more than the narrowphase's tolerances, far less than the broadphase padding.
+inline constexpr float kReachSlack = 0.05f;
+
 // Far enough for any map; keeps an "infinite" ray from turning Bullet's maths into NaN.
 inline constexpr float kMaxQueryDistance = 100000.0f;
 
@@ -103,14 +107,73 @@ struct PhysicsWorld::Impl {
     }
   };
 
+  // Where a capsule query can reach: the capsule (or the hull of its start and end, for a
+  // sweep), held as its world bounds and the ends of its core segment grown by its radius. The
+  // broadphase hands a query every moving body whose padded bounds meet it; a body clear of the
+  // reach by more than kReachSlack, on its own world bounds or along one of its box's axes,
+  // cannot touch the capsule, and its exact test is skipped: the narrowphase would have found
+  // nothing there. Bodies without padding (static geometry) were already met on their true
+  // bounds; their boxes still get the axis test.
+  struct Reach {
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    btVector3 ends[4];
+    int endCount = 0;
+    btScalar radius = 0;
+    void cover(const btCapsuleShape& shape, const btVector3& centre) {
+      btTransform at;
+      at.setIdentity();
+      at.setOrigin(centre);
+      btVector3 l, h;
+      shape.getAabb(at, l, h);
+      if (endCount == 0) {
+        lo = l;
+        hi = h;
+      } else {
+        lo.setMin(l);
+        hi.setMax(h);
+      }
+      btVector3 axis(0, 0, 0);
+      axis[shape.getUpAxis()] = shape.getHalfHeight();
+      if (endCount <= 2) {
+        ends[endCount++] = centre - axis;
+        ends[endCount++] = centre + axis;
+      }
+      radius = shape.getRadius();
+    }
+    bool meets(const PhysicsBody* b, const btCollisionObject* obj) const {
+      if (endCount == 0 || !b) return true;
+      const btCollisionShape* shape = obj->getCollisionShape();
+      const btVector3 slack(kReachSlack, kReachSlack, kReachSlack);
+      if (b->padded) {
+        btVector3 l, h;
+        shape->getAabb(obj->getWorldTransform(), l, h);
+        if (!TestAabbAgainstAabb2(lo - slack, hi + slack, l, h)) return false;
+      }
+      if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+      const btTransform& t = obj->getWorldTransform();
+      const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin() + slack;
+      btVector3 l = t.invXform(ends[0]), h = l;
+      for (int i = 1; i < endCount; ++i) {
+        const btVector3 p = t.invXform(ends[i]);
+        l.setMin(p);
+        h.setMax(p);
+      }
+      for (int i = 0; i < 3; ++i)
+        if (l[i] - radius > half[i] || h[i] + radius < -half[i]) return false;
+      return true;
+    }
+  };
+
   struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     Admission admission;
     btVector3 sweepDir;
     bool onlyOpposing;  // a capsule sliding along or away from a surface is not stopped by it
+    Reach reach;        // optional: where the swept shape goes
     ClosestSweep(const btVector3& from, const btVector3& to, Admission a, bool opposing)
         : ClosestConvexResultCallback(from, to), admission(a), sweepDir(to - from), onlyOpposing(opposing) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return admission.admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      return admission.admits(obj) && reach.meets(admission.impl->bodyOf(obj), obj);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
       btVector3 n = normalInWorld
@@ -246,7 +309,7 @@ struct PhysicsWorld::Impl {
     Vec3 normal{};
     Vec3 point{};
   };
-  Sweep sweepCapsule(const btConvexShape& shape, Vec3 from, Vec3 delta, const Admission& adm) const;
+  Sweep sweepCapsule(const btCapsuleShape& shape, Vec3 from, Vec3 delta, const Admission& adm) const;
   struct SlideParams {
     float skin = 0.01f, stepOffset = 0.3f, walkableY = 0.7f, halfHeight = 1;
     int iterations = 4;
@@ -255,9 +318,9 @@ struct PhysicsWorld::Impl {
   // One move-and-slide attempt: up (jump, then the step lift), across with sliding, then down
   // (the lift given back, the fall, and a probe a skin further so standing still is grounded).
   // Sets stepRefused when the lift landed us on something higher than stepOffset.
-  CapsuleMoveResult slide(const btConvexShape& shape, Vec3 pos, Vec3 delta, float stepUp,
+  CapsuleMoveResult slide(const btCapsuleShape& shape, Vec3 pos, Vec3 delta, float stepUp,
                           const SlideParams& p, bool& stepRefused) const;
-  Vec3 depenetrate(btConvexShape& shape, Vec3 pos, const Admission& adm);
+  Vec3 depenetrate(btCapsuleShape& shape, Vec3 pos, const Admission& adm);
 };
 
 }  // namespace ql

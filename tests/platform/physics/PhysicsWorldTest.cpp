@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -637,6 +639,100 @@ TEST_F(CapsuleMoveTest, PushesOutOfAKinematicBodyItStartsInside) {
   auto r = move({0, 0.91f, 0}, {0, -0.05f, 0});
   EXPECT_LE(r.position.x, -0.29f);
   EXPECT_TRUE(r.grounded);
+}
+
+// A zombie's limb turned across the player: a tall thin box, 0.1 x 0.6 m across, turned 45
+// degrees about the vertical. Its world bounds reach well past its faces, so these cases sit where
+// the bounds overlap the capsule but the box itself may not.
+struct TurnedLimb {
+  Vec3 centre;
+  Quat turn = Quat::angleAxis(45, Vec3::up());
+  Vec3 half{0.05f, 1.0f, 0.3f};
+  // Horizontal distance from a capsule's axis at `p` to the box (the box is taller than the capsule).
+  float gapTo(Vec3 p) const {
+    const Vec3 local = turn.inverse() * Vec3{p.x - centre.x, 0, p.z - centre.z};
+    const float dx = std::max(std::fabs(local.x) - half.x, 0.0f),
+                dz = std::max(std::fabs(local.z) - half.z, 0.0f);
+    return std::sqrt(dx * dx + dz * dz);
+  }
+};
+
+TEST_F(CapsuleMoveTest, TurnedLimbPushesOnlyWhenItReallyOverlaps) {
+  struct Case {
+    float x;      // limb centre; the player stands at x = 0
+    bool pushed;  // the capsule (radius 0.4) overlaps it
+  };
+  // Gaps from the player's axis: 0.412 m (1.2 cm clear) and 0.376 m (2.4 cm inside); the
+  // limb's bounds reach 0.247 m along x, so both overlap the capsule's bounds.
+  const Case cases[] = {{0.62f, false}, {0.58f, true}};
+  for (const Case& c : cases) {
+    TurnedLimb limb{{c.x, 1.0f, 0}};
+    BodyDesc d;
+    d.kind = BodyKind::Kinematic;
+    d.shape = PhysicsShape::box(limb.half);
+    d.position = limb.centre;
+    d.rotation = limb.turn;
+    d.userValue = kZombie;
+    const BodyHandle h = world.createBody(d);
+    world.step(1 / 60.0f);
+    EXPECT_NEAR(limb.gapTo({0, 0.91f, 0}), c.pushed ? 0.376f : 0.412f, 0.001f);
+    const CapsuleMoveResult r = move({0, 0.91f, 0}, {0, -0.05f, 0});
+    if (c.pushed) {
+      EXPECT_LT(r.position.x, -0.01f) << "limb at " << c.x;
+      EXPECT_GE(limb.gapTo(r.position), 0.4f - 3e-3f) << "limb at " << c.x;
+    } else {
+      EXPECT_FLOAT_EQ(r.position.x, 0.0f) << "limb at " << c.x;
+      EXPECT_FLOAT_EQ(r.position.z, 0.0f) << "limb at " << c.x;
+    }
+    world.destroyBody(h);
+  }
+}
+
+TEST_F(CapsuleMoveTest, WalkingStopsAtATurnedLimbAndPassesOneJustClear) {
+  // Across the way: a long limb turned 45 degrees, 1.2 m ahead.
+  {
+    TurnedLimb wall{{1.2f, 1.0f, 0}};
+    wall.half = {0.05f, 1.0f, 3.0f};
+    BodyDesc d;
+    d.kind = BodyKind::Kinematic;
+    d.shape = PhysicsShape::box(wall.half);
+    d.position = wall.centre;
+    d.rotation = wall.turn;
+    const BodyHandle h = world.createBody(d);
+    world.step(1 / 60.0f);
+    Vec3 p{0, 0.91f, 0};
+    CapsuleMoveResult r;
+    for (int frame = 0; frame < 10; ++frame) p = (r = move(p, {0.2f, -0.05f, 0})).position;
+    EXPECT_TRUE(r.flags & CollidedSides);
+    EXPECT_GE(wall.gapTo(p), 0.4f - 1e-3f);
+    EXPECT_LT(wall.gapTo(p), 0.45f);
+    world.destroyBody(h);
+  }
+  // Beside the way: the short limb's nearest corner (0.247 m from its centre along x) 1.3 cm
+  // clear of the capsule's path; 2 cm nearer, the capsule meets it and slides round it.
+  TurnedLimb near{{0.64f, 1.0f, 0}};
+  BodyDesc n;
+  n.kind = BodyKind::Kinematic;
+  n.shape = PhysicsShape::box(near.half);
+  n.position = near.centre;
+  n.rotation = near.turn;
+  const BodyHandle h = world.createBody(n);
+  world.step(1 / 60.0f);
+  const CapsuleMoveResult met = move({0, 0.91f, -1}, {0, -0.05f, 2});
+  EXPECT_TRUE(met.flags & CollidedSides);
+  EXPECT_LT(met.position.x, -0.005f);
+  world.destroyBody(h);
+  TurnedLimb limb{{0.66f, 1.0f, 0}};
+  BodyDesc d;
+  d.kind = BodyKind::Kinematic;
+  d.shape = PhysicsShape::box(limb.half);
+  d.position = limb.centre;
+  d.rotation = limb.turn;
+  world.createBody(d);
+  world.step(1 / 60.0f);
+  const CapsuleMoveResult r = move({0, 0.91f, -1}, {0, -0.05f, 2});
+  EXPECT_FLOAT_EQ(r.position.x, 0.0f);
+  EXPECT_NEAR(r.position.z, 1.0f, 1e-4f);
 }
 
 TEST_F(PhysicsWorldTest, BadDescriptionsAreRefusedWithOneMessage) {
