@@ -1,6 +1,6 @@
 // Hunting zombies on a map-sized level: the cost of one whole simulated frame (crowd, agents'
 // routines and sight rays, bodies, animators, physics upkeep; nothing drawn) beside the cost of
-// DetourCrowd's own update for the same agents in the same process.
+// DetourCrowd's own update for the same agents in the same process, and both per zombie.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -137,11 +137,15 @@ void BM_HuntFrame(benchmark::State& state) {
   }
   const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const auto frames = static_cast<double>(state.iterations());
-  state.counters["agents"] = static_cast<double>(state.range(0));
+  const auto agents = static_cast<double>(state.range(0));
+  state.counters["agents"] = agents;
   state.counters["crowd_ms"] = frames > 0 ? 1000.0 * crowd / frames : 0.0;
   state.counters["x_crowd"] = crowd > 0 ? whole / crowd : 0.0;
+  // Per zombie and frame: the whole frame, and what the game adds to the crowd's share of it.
+  state.counters["us_per_zombie"] = frames > 0 ? 1e6 * whole / frames / agents : 0.0;
+  state.counters["own_us_per_zombie"] = frames > 0 ? 1e6 * (whole - crowd) / frames / agents : 0.0;
 }
-BENCHMARK(BM_HuntFrame)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HuntFrame)->Arg(50)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The same world, only DetourCrowd's step of the same agents (their paths set by the hunt).
 void BM_CrowdOnly(benchmark::State& state) {

@@ -18,8 +18,12 @@ pkg_check_modules(QL_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(QL_STB REQUIRED IMPORTED_TARGET stb)
 find_package(nlohmann_json 3 REQUIRED)
 
+# SDL's headers only: the library itself is loaded when the game first opens a window
+# (src/platform/sdl), so that a headless run never maps it and the fifty-odd libraries it needs.
 add_library(ql_dep_sdl2 INTERFACE)
-target_link_libraries(ql_dep_sdl2 INTERFACE PkgConfig::QL_SDL2)
+target_include_directories(ql_dep_sdl2 SYSTEM INTERFACE ${QL_SDL2_INCLUDE_DIRS})
+target_compile_options(ql_dep_sdl2 INTERFACE ${QL_SDL2_CFLAGS_OTHER})
+target_link_libraries(ql_dep_sdl2 INTERFACE ${CMAKE_DL_LIBS})
 add_library(ql_dep_epoxy INTERFACE)
 target_link_libraries(ql_dep_epoxy INTERFACE PkgConfig::QL_EPOXY)
 add_library(ql_dep_bullet INTERFACE)
@@ -34,8 +38,12 @@ foreach(lib DetourCrowd Detour Recast)
   find_library(QL_LIB_${lib} ${lib} REQUIRED)
   target_link_libraries(ql_dep_recast INTERFACE ${QL_LIB_${lib}})
 endforeach()
+# OpenAL's headers only: the sound backend loads the library when it opens a device
+# (src/platform/audio/OpenAlOnDemand.cpp).
 add_library(ql_dep_openal INTERFACE)
-target_link_libraries(ql_dep_openal INTERFACE PkgConfig::QL_OPENAL)
+target_include_directories(ql_dep_openal SYSTEM INTERFACE ${QL_OPENAL_INCLUDE_DIRS})
+target_compile_options(ql_dep_openal INTERFACE ${QL_OPENAL_CFLAGS_OTHER})
+target_link_libraries(ql_dep_openal INTERFACE ${CMAKE_DL_LIBS})
 add_library(ql_dep_sqlite INTERFACE)
 target_link_libraries(ql_dep_sqlite INTERFACE PkgConfig::QL_SQLITE)
 add_library(ql_dep_stb INTERFACE)

@@ -45,6 +45,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries' packages, read from the program itself by dpkg-shlibdeps.
+# The shared libraries' packages, read from the program itself by dpkg-shlibdeps; SDL and OpenAL
+# are loaded only when a window or a sound device opens, so the program does not name them and
+# they are listed here (SDL_OpenURL is from SDL 2.0.14).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.14), libopenal1 (>= 1:1.19)")
 include(CPack)

@@ -13,6 +13,7 @@ import sys
 MAY_INCLUDE = {
     "platform/prefs": [],
     "platform/web": [],
+    "platform/sdl": [],
     "platform/core": ["platform/prefs"],
     "platform/ads": ["platform/core"],
     "platform/physics": ["platform/core"],

@@ -28,7 +28,8 @@ done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$scratch/root/usr/share/applications/quarantine-line.desktop"
 fi
-# Every shared library the program needs is named in the package's Depends.
+# Every shared library the program needs is named in the package's Depends, those it loads
+# only when a window or a sound device opens (SDL, OpenAL) too.
 depends="$(dpkg-deb -f "$deb" Depends)"
 for lib in libsdl2 libbullet libopenal librecast libsqlite3 libepoxy; do
   [[ "$depends" == *"$lib"* ]] || { echo "Depends lacks $lib: $depends" >&2; exit 1; }
@@ -42,6 +43,11 @@ run() {
     { tail -20 "$scratch/log" >&2; return 1; }
 }
 run --scene MM --frames 30 >/dev/null
+# A headless run maps neither SDL nor OpenAL (they are loaded on first use).
+if command -v ldd >/dev/null && ldd "$scratch/root/usr/bin/qline" | grep -Eq 'libSDL2|libopenal'; then
+  echo "the installed program links SDL or OpenAL at start-up" >&2
+  exit 1
+fi
 result="$(run --level 1 --bot --seed 1 --seconds 20)"
 echo "installed program: $result"
 [[ "$result" == RESULT* ]] || { echo "no RESULT line from the installed program" >&2; exit 1; }

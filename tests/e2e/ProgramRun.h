@@ -14,10 +14,12 @@ struct Exit {
   std::string out;
 };
 
-// `stderrToo` folds standard error into `out`; otherwise it is dropped.
-inline Exit qline(const std::string& args, bool stderrToo = false) {
-  const std::string cmd =
-      std::string(QL_BINARY_DIR "/qline ") + args + (stderrToo ? " 2>&1" : " 2>/dev/null");
+// `stderrToo` folds standard error into `out`; otherwise it is dropped. `env` (NAME=value ...)
+// is set for the run.
+inline Exit qline(const std::string& args, bool stderrToo = false, const std::string& env = "") {
+  const std::string cmd = (env.empty() ? std::string() : "env " + env + " ") +
+                          std::string(QL_BINARY_DIR "/qline ") + args +
+                          (stderrToo ? " 2>&1" : " 2>/dev/null");
   Exit r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

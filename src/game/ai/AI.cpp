@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "game/ai/AttackWarning.h"
 #include "platform/anim/Animator.h"
@@ -351,8 +352,7 @@ void AI::CanSeeTarget() {
     targetVisible = false;
     return;
   }
-  hits = Physics::RaycastAll(engine(), myEye, targetDirection, targetDistance,
-                             static_cast<uint32_t>(searchMask));
+  castTheSightRay(myEye, *t);
   sightBlocked = false;
   if (playerCreepsUpBehind(t0)) {
     sightBlocked = true;
@@ -450,6 +450,24 @@ bool AI::playerCreepsUpBehind(float t0) const {
   const bool sprinting = walker && walker->sprintActive;
   return !huntPlayer && timeout < t0 && attackedTime + 6.0f < t0 && targetIsPlayer() && !heardPlayer &&
          !sprinting && dot(targetDirection, transform().forward()) < -0.45f;
+}
+
+// The sight ray's verdict lies with its first hit that is not the agent's own body, so the
+// nearest hit alone settles it, unless that is a part of the agent (or its object is gone): only
+// then is every hit along the ray gathered. In a pack, where the line to the player crosses many
+// bodies, that spares a test of each of them.
+void AI::castTheSightRay(Vec3 from, GameObject& t) {
+  const auto mask = static_cast<uint32_t>(searchMask);
+  const std::optional<RaycastHit> nearest =
+      Physics::Raycast(engine(), from, targetDirection, targetDistance, mask);
+  hits.clear();
+  if (!nearest) return;
+  const Transform* ht = nearest->transform();
+  if (ht && (!ht->isChildOf(transform()) || ht->isChildOf(t.transform()))) {
+    hits.push_back(*nearest);
+    return;
+  }
+  hits = Physics::RaycastAll(engine(), from, targetDirection, targetDistance, mask);
 }
 
 // The hits of the sight ray, in the order the query hands them back: anything but the target and

@@ -104,7 +104,7 @@ class AI : public NpcAgent {
   Vec3 targetPos{};
   float targetDistance = 0;
   Vec3 targetDirection{};
-  std::vector<RaycastHit> hits;
+  std::vector<RaycastHit> hits;  // what the last sight ray met that decides it, nearest first
   RaycastHit attackHit;
   bool sightBlocked = false;
   bool pursueTarget = false;
@@ -196,6 +196,7 @@ class AI : public NpcAgent {
   bool hearAShot(float t0, float d, float chest);
   void followTheLean(float t0, float d, float chest);
   bool playerCreepsUpBehind(float t0) const;
+  void castTheSightRay(Vec3 from, GameObject& t);
   bool sightRayIsClear(GameObject& t);
   void hearAFightingTarget(float t0, GameObject& t);
   bool engagementLost();

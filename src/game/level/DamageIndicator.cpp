@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -88,13 +87,17 @@ Routine DamageIndicator::rotateToTheTarget() {
 // A turn of 0 points at an attacker behind the player (the bottom of the screen); it counts
 // anticlockwise, so 90 is an attacker on the right.
 void DamageIndicator::placePieces(float turnDegrees) {
-  std::vector<RectTransform*> pieces;
+  // Two passes over the children (count, then place) so that nothing is allocated per frame.
+  std::size_t count = 0;
   for (Transform* c : transform().children())
-    if (RectTransform* r = c->gameObject().getComponent<RectTransform>()) pieces.push_back(r);
-  const float middle = 0.5f * static_cast<float>(pieces.size() > 0 ? pieces.size() - 1 : 0);
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const float a = (turnDegrees + (static_cast<float>(i) - middle) * arcStep) * kDeg2Rad;
-    pieces[i]->anchoredPosition = {arcRadius * std::sin(a), -arcRadius * std::cos(a)};
+    if (c->gameObject().getComponent<RectTransform>()) ++count;
+  const float middle = 0.5f * static_cast<float>(count > 0 ? count - 1 : 0);
+  std::size_t i = 0;
+  for (Transform* c : transform().children()) {
+    RectTransform* piece = c->gameObject().getComponent<RectTransform>();
+    if (!piece) continue;
+    const float a = (turnDegrees + (static_cast<float>(i++) - middle) * arcStep) * kDeg2Rad;
+    piece->anchoredPosition = {arcRadius * std::sin(a), -arcRadius * std::cos(a)};
   }
 }
 

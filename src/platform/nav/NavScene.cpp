@@ -151,9 +151,10 @@ void NavScene::frame(float dt) {
   const auto started = std::chrono::steady_clock::now();
   crowd_->update(dt);
   lastCrowdSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::vector<Ref<NavMeshAgent>> copy = agents_;
-  for (auto& r : copy)
-    if (NavMeshAgent* a = r.get()) a->follow(dt);
+  // Following only moves and turns each agent's own transform, which wakes no component, so the
+  // list cannot change under the walk; indices keep even that safe, without a copy per frame.
+  for (std::size_t i = 0; i < agents_.size(); ++i)
+    if (NavMeshAgent* a = agents_[i].get()) a->follow(dt);
 }
 
 }  // namespace ql

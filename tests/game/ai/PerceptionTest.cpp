@@ -225,6 +225,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, RayOrder,
                                            RayCase{"WallInsideThePlayersBody", -0.25f, -0.15f, true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+struct OwnBodyCase {
+  const char* name;
+  bool partOfTheAgent;  // the box before its eyes is one of its own parts (else another body)
+  bool wallBehindIt;    // a wall further along the sight line, short of the player
+  bool visible;
+};
+
+class OwnBody : public Perception, public ::testing::WithParamInterface<OwnBodyCase> {};
+
+// The agent's own body never blinds it, but what lies beyond it still does.
+TEST_P(OwnBody, TheAgentSeesPastItsOwnPartsButNotPastAnythingElse) {
+  const OwnBodyCase& c = GetParam();
+  if (c.wallBehindIt) w.box("Wall", {-1, 0, -2.1f}, {1, 3, -2.0f});
+  PlayerVitals& p = w.player();
+  p.getComponent<PlayerWalker>()->setEnabled(false);
+  settle();
+  AI& a = still({0, 0, -8}, 0);
+  // A forearm raised across the line from the eye (1.6 m up at z = -8) to the player's chest.
+  w.make(
+      "Arm", {0, 1.55f, -7.4f},
+      [](GameObject& g) {
+        auto* box = g.addComponent<BoxCollider>();
+        box->size = {0.4f, 0.3f, 0.2f};
+        box->kinematic = true;
+      },
+      c.partOfTheAgent ? &a.gameObject() : nullptr, 13);
+  e.step();
+  a.target = &p.gameObject();
+  a.targetEyeHeight = 0.45f;
+  a.heardPlayer = true;
+  a.CanSeeTarget();
+  EXPECT_EQ(a.targetVisible, c.visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OwnBody,
+                         ::testing::Values(OwnBodyCase{"ItsOwnArm", true, false, true},
+                                           OwnBodyCase{"AnotherBodysArm", false, false, false},
+                                           OwnBodyCase{"ItsOwnArmWithAWallBeyond", true, true, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(Perception, ATargetThatGoesAwayIsDropped) {
   w.player();
   settle();
