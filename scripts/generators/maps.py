@@ -34,8 +34,18 @@ KILL_TARGETS = [
 ]
 assert len(KILL_TARGETS) == 30
 
-# Director's template list: 0..4 ordinary, 5..7 bosses (the hospital's director uses 5 and 6).
-ZOMBIES = ["@Zombie"] * 5 + ["@ZombieBoss", "@ZombieBossBrute", "@ZombieBoss"]
+# Each director's template list: 0..4 ordinary, 5..7 bosses (the hospital's director uses 5 and 6).
+# The maps draw their own variants of the common zombie and the bosses (assets/templates/Zombie*.json),
+# so that each map is as hard as its levels' place in the campaign: the open night city and
+# industrial site with faster zombies and tougher bosses, the hospital's corridors with zombies
+# that take one more pistol shot.
+ZOMBIES = {
+    "HospitalSceneManager": ["@ZombieHospital"] * 5 + ["@ZombieBoss", "@ZombieBossBrute", "@ZombieBoss"],
+    "TrainScenemanager": ["@Zombie"] * 5 + ["@ZombieBoss", "@ZombieBossBrute", "@ZombieBoss"],
+    "CityNightSceneManager": ["@ZombieCity"] * 5 + ["@ZombieBossCity", "@ZombieBossBruteCity", "@ZombieBossCity"],
+    "IndustorySceneManager": ["@ZombieIndustrial"] * 5
+    + ["@ZombieBossIndustrial", "@ZombieBossBruteIndustrial", "@ZombieBossIndustrial"],
+}
 
 
 def r3(v):
@@ -605,7 +615,8 @@ def level_scene(director_type, look, geometry, lights, player_start, player_yaw,
         {"type": "DISystem", "player": "Player"},
     ])
     director = obj("Director", comps=[{
-        "type": director_type, "playerUI": "HUD/PlayerUI", "Zombie": ZOMBIES, "CrowlingZombie": "@CrawlingZombie",
+        "type": director_type, "playerUI": "HUD/PlayerUI", "Zombie": ZOMBIES[director_type],
+        "CrowlingZombie": "@CrawlingZombie",
         "spowners": [f"Spawns/Spawn{i}" for i in range(n_spawns)],
     }])
     player = instance("Player", "Player", [player_start[0], 0.9, player_start[1]], yaw=player_yaw)
