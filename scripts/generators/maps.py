@@ -20,22 +20,35 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, '..', '..', 'assets')
 
 # Kill target of each level 0..29. Every target stays below the number of zombies the level's
-# schedule is sure to spawn on its map (tests/game/maps checks it against the real files): the
-# first levels ask for about half of them, the last ones for all but two.
+# schedule is sure to spawn on its map (tests/game/maps checks it against the real files), and on
+# each map a later level asks for no fewer kills and no smaller share. The targets were set from
+# the human-like bot's balance runs: a level ends at its target, so a lower one is an easier level,
+# and each target is where the map's win rate meets a curve from 90 % at level 9 down to 50 % at
+# level 30 (shown numbers).
 KILL_TARGETS = [
-    4, 8, 11, 11,      # 0-3
-    15, 16, 16, 13,    # 4-7
-    17, 19, 19, 17,    # 8-11
-    21, 23, 23, 19,    # 12-15
-    22, 25, 25, 21,    # 16-19
-    24, 27, 28, 23,    # 20-23
-    26, 29, 30, 25,    # 24-27
-    28, 31,            # 28-29
+    3, 7, 11, 11,      # 0-3
+    12, 12, 16, 13,    # 4-7
+    13, 14, 19, 17,    # 8-11
+    14, 16, 21, 20,    # 12-15
+    14, 17, 23, 22,    # 16-19
+    15, 19, 25, 23,    # 20-23
+    17, 22, 27, 26,    # 24-27
+    25, 28,            # 28-29
 ]
 assert len(KILL_TARGETS) == 30
 
-# Director's template list: 0..4 ordinary, 5..7 bosses (the hospital's director uses 5 and 6).
-ZOMBIES = ["@Zombie"] * 5 + ["@ZombieBoss", "@ZombieBossBrute", "@ZombieBoss"]
+# Each director's template list: 0..4 ordinary, 5..7 bosses (the hospital's director uses 5 and 6).
+# The maps draw their own variants of the common zombie and the bosses (assets/templates/Zombie*.json),
+# so that each map is as hard as its levels' place in the campaign: the open night city and
+# industrial site with faster zombies and tougher bosses, the hospital's corridors with zombies
+# that take one more pistol shot.
+ZOMBIES = {
+    "HospitalSceneManager": ["@ZombieHospital"] * 5 + ["@ZombieBoss", "@ZombieBossBrute", "@ZombieBoss"],
+    "TrainScenemanager": ["@Zombie"] * 5 + ["@ZombieBoss", "@ZombieBossBrute", "@ZombieBoss"],
+    "CityNightSceneManager": ["@ZombieCity"] * 5 + ["@ZombieBossCity", "@ZombieBossBruteCity", "@ZombieBossCity"],
+    "IndustorySceneManager": ["@ZombieIndustrial"] * 5
+    + ["@ZombieBossIndustrial", "@ZombieBossBruteIndustrial", "@ZombieBossIndustrial"],
+}
 
 
 def r3(v):
@@ -605,7 +618,8 @@ def level_scene(director_type, look, geometry, lights, player_start, player_yaw,
         {"type": "DISystem", "player": "Player"},
     ])
     director = obj("Director", comps=[{
-        "type": director_type, "playerUI": "HUD/PlayerUI", "Zombie": ZOMBIES, "CrowlingZombie": "@CrawlingZombie",
+        "type": director_type, "playerUI": "HUD/PlayerUI", "Zombie": ZOMBIES[director_type],
+        "CrowlingZombie": "@CrawlingZombie",
         "spowners": [f"Spawns/Spawn{i}" for i in range(n_spawns)],
     }])
     player = instance("Player", "Player", [player_start[0], 0.9, player_start[1]], yaw=player_yaw)
