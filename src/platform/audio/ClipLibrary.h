@@ -26,7 +26,7 @@ class ClipLibrary {
  public:
   static constexpr int kSampleRate = 22050;
   // Raise when a recipe changes, so every cache is made again.
-  static constexpr std::uint32_t kSynthVersion = 2;
+  static constexpr std::uint32_t kSynthVersion = 3;
 
   // cacheDir: where clips are kept as <name>.wav (created when missing); empty keeps them in
   // memory only.

@@ -1,0 +1,161 @@
+// The mix of a level as a player hears it, measured. The bot plays the level headless with
+// OpenAL's loopback device as the sound card (no limiter: the plain sum of the voices) and every
+// step's sound is rendered. The same seeded run is played three times: the whole mix, the music
+// alone (effects muted) and the effects alone (music at 0), so the figures can say how the two
+// stand against each other. The game is deterministic and no sound feeds back into it, so the
+// three runs are the same fight.
+//
+//   qline-mixcheck [--level N] [--seconds T] [--seed S] [--gun G] [--assets DIR]
+//
+// Prints one MIX line and exits 1 when a sample of the whole mix clipped.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/BotAtTheControls.h"
+#include "app/HeadlessLoop.h"
+#include "game/menus/LevelScenes.h"
+#include "game/progress/PrefKeys.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/MixMeter.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/kit/WeaponUnit.h"
+
+namespace {
+
+using namespace ql;
+
+constexpr int kRate = 44100;
+constexpr int kWindow = kRate / 20;  // 50 ms: the short-term loudness of a shot
+
+struct Options {
+  int level = 2;
+  double seconds = 90;
+  std::uint64_t seed = 7;
+  int gun = 8;  // the assault rifle: steady fire, the common case
+  std::string assets = QL_SOURCE_DIR "/assets";
+};
+
+enum class Part { Whole, Music, Effects };
+
+struct Run {
+  MixMeter meter{kWindow};
+  int shots = 0;
+  double seconds = 0;
+  bool rendered = false;
+};
+
+Run play(const Options& o, Part part) {
+  Run run;
+  EngineConfig cfg;
+  cfg.assetsDir = o.assets;
+  cfg.seed = o.seed;
+  Engine engine(std::move(cfg));
+  engine.log().setCapture(false);
+  AdsSdkConfig ads;
+  ads.autoCloseMs = 500;
+  engine.setService(std::make_shared<AdsSdk>(ads));
+  AudioDevice loopback = AudioDevice::openLoopback(kRate);
+  if (!loopback.canRender()) return run;
+  AudioDevice& dev = installAudioServices(engine, &loopback);
+  if (part == Part::Music) dev.setEffectsMuted(true);
+  if (part == Part::Effects) dev.setMusicVolume(0.0f);
+
+  PrefsStore& p = engine.prefs();
+  p.setInt(keys::FirstTime, 1);
+  p.setInt(keys::CurrentLevel, o.level);
+  p.setInt(keys::OpenLevels, o.level);
+  p.setInt(keys::currActiveGun, o.gun);
+  p.setInt(keys::gunKey(o.gun, keys::Damage), 80);
+  p.setInt(keys::Grenade, 3);
+
+  BotOptions bo;
+  bo.seed = o.seed;
+  BotAtTheControls driver(engine, bo, 1280, 720);
+  if (!engine.loadSceneNow(std::string(levelSceneName(o.level)))) return run;
+  double owed = 0;
+  HeadlessOptions ho;
+  ho.seconds = o.seconds;
+  auto over = [&] { return engine.time().timeScale == 0.0f && engine.time().time > 1.0; };
+  driver.loop().run(ho, nullptr, over, [&] {
+    if (const Camera* cam = Camera::main(engine)) {
+      ListenerState l;
+      l.position = cam->transform().position();
+      l.rotation = cam->transform().rotation();
+      dev.setListener(l);
+    }
+    owed += static_cast<double>(kRate) / 60.0;  // sound time keeps up with the 60 steps a second
+    const int frames = static_cast<int>(owed);
+    owed -= frames;
+    run.meter.add(dev.render(frames));
+  });
+  for (const WeaponUnit* w : engine.findObjectsOfType<WeaponUnit>(true)) run.shots += w->shotsFired;
+  run.seconds = engine.time().time;
+  run.rendered = true;
+  return run;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (a == "--help") return false;
+    if (!v) {
+      std::fprintf(stderr, "qline-mixcheck: %s needs a value\n", argv[i]);
+      return false;
+    }
+    ++i;
+    if (a == "--level") {
+      o.level = std::atoi(v);
+    } else if (a == "--seconds") {
+      o.seconds = std::atof(v);
+    } else if (a == "--seed") {
+      o.seed = std::strtoull(v, nullptr, 10);
+    } else if (a == "--gun") {
+      o.gun = std::atoi(v);
+    } else if (a == "--assets") {
+      o.assets = v;
+    } else {
+      std::fprintf(stderr, "qline-mixcheck: unknown option %s\n", argv[i - 1]);
+      return false;
+    }
+  }
+  if (o.level < 0 || o.level > 29 || o.gun < 0 || o.gun > 13 || !(o.seconds > 0)) {
+    std::fprintf(stderr, "qline-mixcheck: level 0 to 29, gun 0 to 13, seconds above 0\n");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!parse(argc, argv, o)) {
+    std::fprintf(stderr,
+                 "usage: qline-mixcheck [--level N] [--seconds T] [--seed S] [--gun G] [--assets DIR]\n");
+    return 2;
+  }
+  const Run whole = play(o, Part::Whole);
+  if (!whole.rendered) {
+    std::fprintf(stderr, "qline-mixcheck: no OpenAL loopback device, or the level did not load\n");
+    return 2;
+  }
+  const Run music = play(o, Part::Music);
+  const Run effects = play(o, Part::Effects);
+  const MixFigures& w = whole.meter.figures();
+  std::printf(
+      "MIX level=%d gun=%d seed=%llu seconds=%.1f shots=%d peak=%.3f clipped=%lld rms=%.1fdB "
+      "music_rms=%.1fdB effects_rms=%.1fdB effects_over_music=%+.1fdB\n",
+      o.level, o.gun, static_cast<unsigned long long>(o.seed), whole.seconds, whole.shots, w.peak, w.clipped,
+      MixMeter::decibels(w.rms), MixMeter::decibels(music.meter.figures().rms),
+      MixMeter::decibels(effects.meter.figures().rms),
+      MixMeter::effectsOverMusic(effects.meter, music.meter, 0.1f));
+  return w.clipped == 0 ? 0 : 1;
+}
