@@ -5,15 +5,19 @@
 // stand against each other. The game is deterministic and no sound feeds back into it, so the
 // three runs are the same fight.
 //
-//   qline-mixcheck [--level N] [--seconds T] [--seed S] [--gun G] [--assets DIR]
+//   qline-mixcheck [--level N] [--seconds T] [--seed S] [--gun G] [--without PREFIX,...]
+//                  [--assets DIR]
 //
-// Prints one MIX line and exits 1 when a sample of the whole mix clipped.
+// Prints one MIX line and exits 1 when a sample of the whole mix clipped. --without leaves out
+// every clip whose name starts with one of the prefixes ("gunshot_,zombie_"): which family
+// makes a peak is found by leaving families out in turn.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/BotAtTheControls.h"
 #include "app/HeadlessLoop.h"
@@ -22,6 +26,7 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/audio/MixMeter.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -40,7 +45,18 @@ struct Options {
   std::uint64_t seed = 7;
   int gun = 8;  // the assault rifle: steady fire, the common case
   std::string assets = QL_SOURCE_DIR "/assets";
+  std::vector<std::string> without;
 };
+
+std::vector<std::string> split(std::string_view list) {
+  std::vector<std::string> out;
+  while (!list.empty()) {
+    const auto comma = list.find(',');
+    out.emplace_back(list.substr(0, comma));
+    list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+  }
+  return out;
+}
 
 enum class Part { Whole, Music, Effects };
 
@@ -64,6 +80,7 @@ Run play(const Options& o, Part part) {
   AudioDevice loopback = AudioDevice::openLoopback(kRate);
   if (!loopback.canRender()) return run;
   AudioDevice& dev = installAudioServices(engine, &loopback);
+  if (ClipLibrary* lib = engine.service<ClipLibrary>()) lib->leaveOut(o.without);
   if (part == Part::Music) dev.setEffectsMuted(true);
   if (part == Part::Effects) dev.setMusicVolume(0.0f);
 
@@ -119,6 +136,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.seed = std::strtoull(v, nullptr, 10);
     } else if (a == "--gun") {
       o.gun = std::atoi(v);
+    } else if (a == "--without") {
+      o.without = split(v);
     } else if (a == "--assets") {
       o.assets = v;
     } else {
@@ -138,8 +157,10 @@ bool parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (!parse(argc, argv, o)) {
-    std::fprintf(stderr,
-                 "usage: qline-mixcheck [--level N] [--seconds T] [--seed S] [--gun G] [--assets DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: qline-mixcheck [--level N] [--seconds T] [--seed S] [--gun G] [--without PREFIX,...] "
+        "[--assets DIR]\n");
     return 2;
   }
   const Run whole = play(o, Part::Whole);
@@ -152,10 +173,10 @@ int main(int argc, char** argv) {
   const MixFigures& w = whole.meter.figures();
   std::printf(
       "MIX level=%d gun=%d seed=%llu seconds=%.1f shots=%d peak=%.3f clipped=%lld rms=%.1fdB "
-      "music_rms=%.1fdB effects_rms=%.1fdB effects_over_music=%+.1fdB\n",
+      "music_rms=%.1fdB effects_rms=%.1fdB music_peak=%.3f effects_peak=%.3f effects_over_music=%+.1fdB\n",
       o.level, o.gun, static_cast<unsigned long long>(o.seed), whole.seconds, whole.shots, w.peak, w.clipped,
       MixMeter::decibels(w.rms), MixMeter::decibels(music.meter.figures().rms),
-      MixMeter::decibels(effects.meter.figures().rms),
-      MixMeter::effectsOverMusic(effects.meter, music.meter, 0.1f));
+      MixMeter::decibels(effects.meter.figures().rms), music.meter.figures().peak,
+      effects.meter.figures().peak, MixMeter::effectsOverMusic(effects.meter, music.meter, 0.1f));
   return w.clipped == 0 ? 0 : 1;
 }

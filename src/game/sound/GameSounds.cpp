@@ -18,8 +18,13 @@ namespace {
 // a machine gun pile up on their own tails, and a pack of zombies groans at once. A shot sits
 // well under full scale: its sum with its own tails, the hit, the kill and the music must not
 // clip (a shot is still the loudest thing in the mix).
-constexpr float kShotPeak = 0.45f;
-constexpr float kVoicePeak = 0.65f;
+constexpr float kShotPeak = 0.38f;
+constexpr float kVoicePeak = 0.55f;
+// Handling the gun (a reload, the dry click) sits right at the player's ear: measured over a
+// bot's fight, a reload at 0.8 was the loudest thing in the mix. It stays well under a shot.
+constexpr float kHandlingPeak = 0.4f;
+// The crosshair's answers (a hit, a kill, the head's bell) land on top of the shot that made them.
+constexpr float kFeedbackPeak = 0.5f;
 
 // ---------------------------------------------------------------- guns
 // seconds, blast cutoff and ring, body sweep and decay, crack, echo, peak (the machine guns fire
@@ -214,10 +219,10 @@ const MusicStyle kIndustrialMusic = {
 // layer comes in over them when a wave does, so each sits lower still: their sum stays clear of full scale
 // with gunfire on top, and a shot stands well above the bed.
 constexpr float kMenuMusicPeak = 0.6f;
-constexpr float kBedPeak = 0.25f;
-constexpr float kLeadPeak = 0.2f;
-constexpr float kShimmerPeak = 0.2f;
-constexpr float kSurgePeak = 0.2f;
+constexpr float kBedPeak = 0.21f;
+constexpr float kLeadPeak = 0.17f;
+constexpr float kShimmerPeak = 0.17f;
+constexpr float kSurgePeak = 0.17f;
 
 using Make = std::function<std::vector<float>(int, std::uint64_t)>;
 using Effect = std::vector<float> (SfxSynth::*)(std::uint64_t) const;
@@ -225,6 +230,15 @@ using Effect = std::vector<float> (SfxSynth::*)(std::uint64_t) const;
 ClipRecipe effect(std::string name, Effect recipe) {
   return {std::move(name), false,
           [recipe](int rate, std::uint64_t seed) { return (SfxSynth(rate).*recipe)(seed); }};
+}
+
+// An effect set to its own peak in the mix.
+ClipRecipe effect(std::string name, Effect recipe, float peak) {
+  return {std::move(name), false, [recipe, peak](int rate, std::uint64_t seed) {
+            std::vector<float> out = (SfxSynth(rate).*recipe)(seed);
+            normalizePeak(out, peak);
+            return out;
+          }};
 }
 
 ClipRecipe gun(const char* name, const GunSound& g) {
@@ -266,8 +280,8 @@ std::vector<ClipRecipe> table() {
                                gun("shotgun", kShotgun),
                                gun("sniper", kSniper),
                                gun("heavy", kHeavy),
-                               effect("reload", &SfxSynth::reload),
-                               effect("empty_click", &SfxSynth::emptyClick),
+                               effect("reload", &SfxSynth::reload, kHandlingPeak),
+                               effect("empty_click", &SfxSynth::emptyClick, kHandlingPeak),
                                effect("grenade_blast", &SfxSynth::grenadeBlast)};
   addVariants(t, "zombie_groan_", 4,
               [](int rate, std::uint64_t seed) { return SfxSynth(rate).voice(kGroan, kVoicePeak, seed); });
@@ -291,9 +305,9 @@ std::vector<ClipRecipe> table() {
     t.push_back(impact("head", i, kImpactHead));
     t.push_back(impact("metal", i, kImpactMetal));
   }
-  t.push_back(effect("headshot", &SfxSynth::headshot));
-  t.push_back(effect("hit_flesh", &SfxSynth::fleshHit));
-  t.push_back(effect("kill_confirm", &SfxSynth::killConfirm));
+  t.push_back(effect("headshot", &SfxSynth::headshot, kFeedbackPeak));
+  t.push_back(effect("hit_flesh", &SfxSynth::fleshHit, kFeedbackPeak));
+  t.push_back(effect("kill_confirm", &SfxSynth::killConfirm, kFeedbackPeak));
   t.push_back(effect("heartbeat", &SfxSynth::heartbeat));
   t.push_back(effect("button_tap", &SfxSynth::buttonTap));
   t.push_back(music("music_menu", kMenuMusic, 1, kMenuMusicPeak));

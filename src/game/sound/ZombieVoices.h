@@ -28,7 +28,7 @@ class ZombieVoices : public Component {
   std::vector<std::string> groans = {"zombie_groan_1", "zombie_groan_2", "zombie_groan_3", "zombie_groan_4"};
   std::vector<std::string> snarls = {"zombie_snarl_1", "zombie_snarl_2", "zombie_snarl_3"};
   std::vector<std::string> strikes = {"zombie_strike_1", "zombie_strike_2", "zombie_strike_3"};
-  float groanVolume = 0.7f, snarlVolume = 0.8f, strikeVolume = 0.95f;
+  float groanVolume = 0.55f, snarlVolume = 0.6f, strikeVolume = 0.6f;
 
   void Start() override;
   void Update() override;
