@@ -6,12 +6,15 @@
 // three runs are the same fight.
 //
 //   qline-mixcheck [--level N] [--seconds T] [--seed S] [--gun G] [--without PREFIX,...]
-//                  [--assets DIR]
+//                  [--wav FILE] [--assets DIR]
 //
+// --wav writes the whole mix as a stereo 16-bit WAV file, to listen to.
 // Prints one MIX line and exits 1 when a sample of the whole mix clipped. --without leaves out
 // every clip whose name starts with one of the prefixes ("gunshot_,zombie_"): which family
 // makes a peak is found by leaving families out in turn.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -46,6 +49,7 @@ struct Options {
   int gun = 8;  // the assault rifle: steady fire, the common case
   std::string assets = QL_SOURCE_DIR "/assets";
   std::vector<std::string> without;
+  std::string wav;
 };
 
 std::vector<std::string> split(std::string_view list) {
@@ -62,6 +66,7 @@ enum class Part { Whole, Music, Effects };
 
 struct Run {
   MixMeter meter{kWindow};
+  std::vector<std::int16_t> pcm;  // the whole mix, when it is to be written
   int shots = 0;
   double seconds = 0;
   bool rendered = false;
@@ -110,12 +115,45 @@ Run play(const Options& o, Part part) {
     owed += static_cast<double>(kRate) / 60.0;  // sound time keeps up with the 60 steps a second
     const int frames = static_cast<int>(owed);
     owed -= frames;
-    run.meter.add(dev.render(frames));
+    const std::vector<float> block = dev.render(frames);
+    run.meter.add(block);
+    if (part == Part::Whole && !o.wav.empty())
+      for (float x : block)
+        run.pcm.push_back(static_cast<std::int16_t>(std::lround(32767.0f * std::clamp(x, -1.0f, 1.0f))));
   });
   for (const WeaponUnit* w : engine.findObjectsOfType<WeaponUnit>(true)) run.shots += w->shotsFired;
   run.seconds = engine.time().time;
   run.rendered = true;
   return run;
+}
+
+bool writeWav(const std::string& path, const std::vector<std::int16_t>& pcm) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  auto u32 = [f](std::uint32_t v) {
+    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+  };
+  auto u16 = [f](std::uint16_t v) {
+    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+  };
+  const auto bytes = static_cast<std::uint32_t>(pcm.size() * 2);
+  std::fwrite("RIFF", 1, 4, f);
+  u32(36 + bytes);
+  std::fwrite("WAVEfmt ", 1, 8, f);
+  u32(16);
+  u16(1);  // PCM
+  u16(2);  // stereo
+  u32(kRate);
+  u32(kRate * 4);
+  u16(4);
+  u16(16);
+  std::fwrite("data", 1, 4, f);
+  u32(bytes);
+  for (std::int16_t s : pcm) u16(static_cast<std::uint16_t>(s));
+  return std::fclose(f) == 0;
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -138,6 +176,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.gun = std::atoi(v);
     } else if (a == "--without") {
       o.without = split(v);
+    } else if (a == "--wav") {
+      o.wav = v;
     } else if (a == "--assets") {
       o.assets = v;
     } else {
@@ -160,7 +200,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: qline-mixcheck [--level N] [--seconds T] [--seed S] [--gun G] [--without PREFIX,...] "
-        "[--assets DIR]\n");
+        "[--wav FILE] [--assets DIR]\n");
     return 2;
   }
   const Run whole = play(o, Part::Whole);
@@ -178,5 +218,9 @@ int main(int argc, char** argv) {
       MixMeter::decibels(w.rms), MixMeter::decibels(music.meter.figures().rms),
       MixMeter::decibels(effects.meter.figures().rms), music.meter.figures().peak,
       effects.meter.figures().peak, MixMeter::effectsOverMusic(effects.meter, music.meter, 0.1f));
+  if (!o.wav.empty() && !writeWav(o.wav, whole.pcm)) {
+    std::fprintf(stderr, "qline-mixcheck: cannot write %s\n", o.wav.c_str());
+    return 2;
+  }
   return w.clipped == 0 ? 0 : 1;
 }

@@ -12,7 +12,6 @@
 #include "platform/kit/NpcAgent.h"
 #include "platform/kit/NpcGun.h"
 #include "platform/kit/NpcRoster.h"
-#include "platform/nav/NavMeshAgent.h"
 
 namespace ql {
 
@@ -84,6 +83,7 @@ void ZombieVoices::refresh(NpcRoster& roster, double now) {
       t.asked = v->oneShotsAsked();
     }
     if (const NpcGun* g = a->getComponent<NpcGun>()) t.strikes = g->strikes;
+    t.lastPosition = a->transform().position();
     t.next = now + rng_.range(0.5f, idleGap[1]);  // a new crowd does not groan in chorus
     tracked_.push_back(t);
   }
@@ -122,8 +122,15 @@ void ZombieVoices::listen(Tracked& t, double now) {
     else
       t.voice = -1;
   }
-  const NavMeshAgent* nav = a.navAgent();
-  const bool chasing = a.target.get() && nav && nav->velocity().length() > chaseSpeed;
+  // Its pace from its own steps, smoothed over about a sixth of a second: a run is a chase.
+  const Vec3 at = a.transform().position();
+  const float dt = time().deltaTime;
+  if (dt > 0.0f) {
+    const float k = std::min(1.0f, dt / 0.15f);
+    t.speed += k * ((at - t.lastPosition).length() / dt - t.speed);
+  }
+  t.lastPosition = at;
+  const bool chasing = t.speed > chaseSpeed;
   if (const NpcGun* g = a.getComponent<NpcGun>(); g && g->strikes != t.strikes) {
     t.strikes = g->strikes;
     if (const std::string* c = pickFrom(strikes)) say(t, Kind::Strike, *c, strikeVolume);

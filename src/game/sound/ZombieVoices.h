@@ -22,7 +22,7 @@ class ZombieVoices : public Component {
   int voices = 4;                 // zombies heard at once [Limit: 1 to 32]
   float idleGap[2] = {5, 11};     // s between two groans of one idle zombie (drawn in the range)
   float chaseGap[2] = {2.5f, 5};  // s between two snarls of one chasing zombie
-  float chaseSpeed = 1.6f;        // m/s: a zombie moving faster is chasing
+  float chaseSpeed = 1.6f;        // m/s: a zombie moving faster is chasing (a patrol walks at 1)
   float hearing = 24.0f;          // m: silent from here on, full up to 2 m
   float mouthHeight = 1.6f;       // m above the zombie's feet
   std::vector<std::string> groans = {"zombie_groan_1", "zombie_groan_2", "zombie_groan_3", "zombie_groan_4"};
@@ -45,6 +45,8 @@ class ZombieVoices : public Component {
     int strikes = 0;
     double next = 0;  // game time of its next groan or snarl
     int voice = -1;   // pool voice it sounds on, or -1
+    Vec3 lastPosition;
+    float speed = 0.0f;  // m/s, smoothed
   };
   enum class Kind { Groan, Snarl, Strike, Own };
   void refresh(NpcRoster& roster, double now);

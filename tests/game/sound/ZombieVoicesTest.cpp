@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "SoundFixture.h"
@@ -49,6 +50,33 @@ TEST(ZombieVoicesTest, AnIdleZombieGroansFromWhereItStandsNowAndThen) {
   ASSERT_GE(groans.size(), 4u);
   EXPECT_LE(groans.front(), 11.1);
   for (std::size_t i = 1; i < groans.size(); ++i) EXPECT_GE(groans[i] - groans[i - 1], 5.0 - 1e-6) << i;
+}
+
+TEST(ZombieVoicesTest, ARunningZombieSnarlsAWalkingOneGroans) {
+  struct Case {
+    float pace;  // m/s
+    const char* family;
+  };
+  // The chase pace is 1.6 m/s: just under it still groans, just over it snarls.
+  for (Case c : {Case{1.0f, "zombie_groan_"}, Case{1.5f, "zombie_groan_"}, Case{1.7f, "zombie_snarl_"},
+                 Case{3.5f, "zombie_snarl_"}}) {
+    SCOPED_TRACE(c.pace);
+    SoundWorld w;
+    auto& z = w.zombie(6);
+    voices(w);
+    int heard = 0;
+    for (int f = 0; f < 60 * 30; ++f) {
+      // Back and forth across 3 m, so it stays in earshot.
+      const float x = std::fmod(c.pace * static_cast<float>(f) / 60.0f, 6.0f);
+      z.transform().setPosition({x < 3.0f ? x : 6.0f - x, 0, 6});
+      w.e.step();
+      for (const PlayRecord& r : w.takePlays()) {
+        EXPECT_TRUE(startsWith(r.clip, c.family)) << r.clip;
+        ++heard;
+      }
+    }
+    EXPECT_GT(heard, 2);
+  }
 }
 
 TEST(ZombieVoicesTest, ACrowdSpeakingAtOnceIsHeardNearestFirstWithinTheBudget) {
