@@ -212,12 +212,13 @@ int main(int argc, char** argv) {
   const Run effects = play(o, Part::Effects);
   const MixFigures& w = whole.meter.figures();
   std::printf(
-      "MIX level=%d gun=%d seed=%llu seconds=%.1f shots=%d peak=%.3f clipped=%lld rms=%.1fdB "
+      "MIX level=%d gun=%d seed=%llu seconds=%.1f shots=%d peak=%.3f peak_at=%.2fs clipped=%lld rms=%.1fdB "
       "music_rms=%.1fdB effects_rms=%.1fdB music_peak=%.3f effects_peak=%.3f effects_over_music=%+.1fdB\n",
-      o.level, o.gun, static_cast<unsigned long long>(o.seed), whole.seconds, whole.shots, w.peak, w.clipped,
-      MixMeter::decibels(w.rms), MixMeter::decibels(music.meter.figures().rms),
-      MixMeter::decibels(effects.meter.figures().rms), music.meter.figures().peak,
-      effects.meter.figures().peak, MixMeter::effectsOverMusic(effects.meter, music.meter, 0.1f));
+      o.level, o.gun, static_cast<unsigned long long>(o.seed), whole.seconds, whole.shots, w.peak,
+      static_cast<double>(w.peakFrame) / kRate, w.clipped, MixMeter::decibels(w.rms),
+      MixMeter::decibels(music.meter.figures().rms), MixMeter::decibels(effects.meter.figures().rms),
+      music.meter.figures().peak, effects.meter.figures().peak,
+      MixMeter::effectsOverMusic(effects.meter, music.meter, 0.1f));
   if (!o.wav.empty() && !writeWav(o.wav, whole.pcm)) {
     std::fprintf(stderr, "qline-mixcheck: cannot write %s\n", o.wav.c_str());
     return 2;

@@ -1,6 +1,7 @@
 #include "game/sound/ZombieVoices.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
@@ -20,6 +21,7 @@ namespace {
 // A strike is always heard over a groan farther than this much nearer.
 constexpr float kStrikeBias = 6.0f;
 constexpr float kSnarlBias = 2.0f;
+constexpr float kCrowdSoftening = 0.5f;
 
 AudioSource* ownVoice(NpcAgent& a) { return a.vocalFx.get(); }
 
@@ -101,7 +103,10 @@ void ZombieVoices::say(Tracked& t, Kind kind, const std::string& clip, float vol
   if (priority - 2.0f > hearing && kind != Kind::Strike) return;  // out of earshot: say nothing
   PoolSound s;
   s.position = mouth;
-  s.volume = std::clamp(volume, 0.0f, 1.0f);
+  // A crowd is not the sum of its throats: each voice joining others comes in a little softer,
+  // so a pack round the player stays under the gunfire.
+  const float others = static_cast<float>(pool_->soundingCount());
+  s.volume = std::clamp(volume, 0.0f, 1.0f) / std::sqrt(1.0f + kCrowdSoftening * others);
   s.pitch = rng_.range(0.9f, 1.1f);
   s.minDistance = 2.0f;
   s.maxDistance = hearing;

@@ -13,7 +13,10 @@ void MixMeter::add(std::span<const float> stereo) {
     for (std::size_t c = 0; c < 2; ++c) {
       const float x = std::isfinite(stereo[i + c]) ? stereo[i + c] : 1.0f;  // a NaN counts as a fault
       const float a = std::fabs(x);
-      figures_.peak = std::max(figures_.peak, a);
+      if (a > figures_.peak) {
+        figures_.peak = a;
+        figures_.peakFrame = figures_.frames;
+      }
       if (a >= 1.0f) ++figures_.clipped;
       frame += static_cast<double>(x) * x;
     }

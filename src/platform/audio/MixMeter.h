@@ -8,10 +8,11 @@
 namespace ql {
 
 struct MixFigures {
-  float peak = 0.0f;      // largest magnitude
-  long long clipped = 0;  // samples at or beyond full scale
-  double rms = 0.0;       // over the whole recording
-  long long frames = 0;   // stereo frames measured
+  float peak = 0.0f;        // largest magnitude
+  long long clipped = 0;    // samples at or beyond full scale
+  double rms = 0.0;         // over the whole recording
+  long long frames = 0;     // stereo frames measured
+  long long peakFrame = 0;  // where the peak is, in frames from the start
 };
 
 class MixMeter {

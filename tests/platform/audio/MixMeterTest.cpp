@@ -26,7 +26,10 @@ TEST(MixMeterTest, FullScaleAndBeyondCountAsClippedJustBelowDoesNot) {
   MixMeter m(4);
   m.add(std::vector<float>{0.2f, -0.7f, 0.1f, 0.0f});
   EXPECT_FLOAT_EQ(m.figures().peak, 0.7f);
-  EXPECT_EQ(m.figures().frames, 2);
+  EXPECT_EQ(m.figures().peakFrame, 0);
+  m.add(std::vector<float>{0.1f, 0.2f, -0.9f, 0.0f});
+  EXPECT_EQ(m.figures().peakFrame, 3) << "the fourth frame";
+  EXPECT_EQ(m.figures().frames, 4);
 }
 
 TEST(MixMeterTest, LevelsAreMeasuredOverTheWholeAndOverEachCompleteWindow) {
