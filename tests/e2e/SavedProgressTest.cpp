@@ -14,6 +14,7 @@
 #include <string>
 
 #include "ProgramRun.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Bitmap.h"
 
@@ -160,7 +161,9 @@ TEST(SavedProgress, TheSoundCacheIsTheUsersNotEachDataFolders) {
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_FALSE(fs::exists(data + "/clips")) << data;
   }
-  EXPECT_TRUE(fs::exists(cache + "/quarantine-line/sounds/music_menu.wav"));
+  // A folder per synthesizer version, so two builds side by side keep a cache each.
+  EXPECT_TRUE(fs::exists(cache + "/quarantine-line/sounds/v" + std::to_string(ClipLibrary::kSynthVersion) +
+                         "/music_menu.wav"));
 }
 
 TEST(SavedProgress, TheProgramFindsTheAssetsBesideItself) {

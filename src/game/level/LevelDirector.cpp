@@ -5,6 +5,7 @@
 #include "game/level/GamePlayUIManager.h"
 #include "game/level/LevelHandler.h"
 #include "game/progress/PrefKeys.h"
+#include "game/sound/MusicIntensity.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/AssetPath.h"
 #include "platform/core/ContentDamage.h"
@@ -61,6 +62,7 @@ void LevelDirector::setAlert(bool on) {
   const GamePlayUIManager* ui = GamePlayUIManager::instance.get();
   GameObject* banner = ui ? ui->alert_text.get() : nullptr;
   if (Animator* a = banner ? banner->getComponent<Animator>() : nullptr) a->SetBool("IsAlert", on);
+  if (on) MusicIntensity::waveArrived(engine(), true);  // the last wave is on its way
 }
 
 void LevelDirector::levelstart() {
@@ -139,6 +141,7 @@ void LevelDirector::zombiespowner() {
   if (!schedule_) return;
   const int n = schedule_->poolSize(currentLevel());
   if (n <= 0) return;  // no entry for this level on this map
+  MusicIntensity::waveArrived(engine(), false);
   for (size_t i = 0; i < spowners.size(); ++i) {
     if (i < static_cast<size_t>(kOrdinaryPoints)) {
       if (!spawn(static_cast<size_t>(random().range(0, n)), nullptr, i, i)) return;
@@ -151,6 +154,7 @@ void LevelDirector::zombiespowner() {
 void LevelDirector::ZombieBossSpowner() {
   if (!schedule_) return;
   if (schedule_->bossWaveLog) logLine("ZombieBossSpowner");
+  MusicIntensity::waveArrived(engine(), true);
   const int points = schedule_->bossSpawnPoints;
   for (int index : schedule_->bossTemplates) {
     const int p = random().range(0, points);

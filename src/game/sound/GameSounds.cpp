@@ -7,6 +7,7 @@
 #include "platform/audio/ClipCatalogue.h"
 #include "platform/audio/MusicSynth.h"
 #include "platform/audio/SfxSynth.h"
+#include "platform/audio/SynthRandom.h"
 #include "platform/audio/Waveform.h"
 
 namespace ql {
@@ -17,8 +18,13 @@ namespace {
 // a machine gun pile up on their own tails, and a pack of zombies groans at once. A shot sits
 // well under full scale: its sum with its own tails, the hit, the kill and the music must not
 // clip (a shot is still the loudest thing in the mix).
-constexpr float kShotPeak = 0.45f;
-constexpr float kVoicePeak = 0.65f;
+constexpr float kShotPeak = 0.38f;
+constexpr float kVoicePeak = 0.55f;
+// Handling the gun (a reload, the dry click) sits right at the player's ear: measured over a
+// bot's fight, a reload at 0.8 was the loudest thing in the mix. It stays well under a shot.
+constexpr float kHandlingPeak = 0.4f;
+// The crosshair's answers (a hit, a kill, the head's bell) land on top of the shot that made them.
+constexpr float kFeedbackPeak = 0.5f;
 
 // ---------------------------------------------------------------- guns
 // seconds, blast cutoff and ring, body sweep and decay, crack, echo, peak (the machine guns fire
@@ -27,7 +33,7 @@ const GunSound kPistol = {0.45f, 3600, 0.060f, 190, 75, 0.045f, 0.55f, 0.10f, kS
 const GunSound kRifle = {0.6f, 4600, 0.080f, 160, 60, 0.060f, 0.80f, 0.18f, kShotPeak};
 const GunSound kShotgun = {0.85f, 2400, 0.150f, 115, 45, 0.100f, 0.45f, 0.22f, kShotPeak, true};
 const GunSound kSniper = {1.4f, 5200, 0.110f, 125, 40, 0.090f, 1.00f, 0.38f, kShotPeak};
-const GunSound kHeavy = {0.9f, 2100, 0.130f, 95, 35, 0.120f, 0.60f, 0.28f, 0.85f * kShotPeak};
+const GunSound kHeavy = {0.9f, 2100, 0.130f, 95, 35, 0.120f, 0.60f, 0.28f, 0.7f * kShotPeak};
 
 // ---------------------------------------------------------------- zombie voices
 // A low, falling moan.
@@ -79,6 +85,42 @@ const GruntsSound kTaunt = {.minCount = 3,
                                       .release = {0.08f, 0.08f},
                                       .gain = {0.7f, 1.0f}},
                             .gap = {0.07f, 0.16f}};
+
+// A chase: a short, wet snarl through bared teeth, higher and harsher than a groan.
+const VoiceSound kSnarl = {.duration = {0.45f, 0.75f},
+                           .pitchFrom = {130, 175},
+                           .pitchTo = {0.8f, 1.1f},
+                           .formant1 = {650, 850},
+                           .formant2 = {1400, 1800},
+                           .formantDrift = 1.2f,
+                           .rasp = {0.6f, 0.8f},
+                           .drive = {3.0f, 4.5f},
+                           .attack = {0.02f, 0.05f},
+                           .release = {0.15f, 0.25f},
+                           .tremolo = {0.3f, 0.6f}};
+// The strike: a barked roar as the arm comes round.
+const VoiceSound kStrikeRoar = {.duration = {0.35f, 0.5f},
+                                .pitchFrom = {150, 200},
+                                .pitchTo = {0.7f, 0.85f},
+                                .formant1 = {700, 900},
+                                .formant2 = {1300, 1700},
+                                .rasp = {0.55f, 0.7f},
+                                .drive = {3.5f, 4.5f},
+                                .attack = {0.01f, 0.02f},
+                                .release = {0.12f, 0.18f}};
+
+// ---------------------------------------------------------------- bullet impacts
+// Seconds; thump sweep, decay and gain; noise band (centre range, Q, decay, gain); crack decay
+// and gain; ring (Hz, decay, gain); grit grains; peak. A head is the sharper, brighter crack of
+// bone under the wet slap; stone cracks and sheds grit; metal rings.
+const ImpactSound kImpactBody = {0.22f, 150,    55,    0.035f, 1.0f, 700, 950, 1.6f, 0.03f,
+                                 0.9f,  0.003f, 0.25f, 0,      0.1f, 0,   0,   0.5f};
+const ImpactSound kImpactHead = {0.2f, 210,    80,   0.02f, 0.7f, 1500, 1900, 2.2f, 0.018f,
+                                 0.9f, 0.006f, 0.8f, 0,     0.1f, 0,    0,    0.55f};
+const ImpactSound kImpactConcrete = {0.35f, 120,    60,   0.012f, 0.5f, 1900, 2600, 1.2f, 0.015f,
+                                     0.8f,  0.004f, 1.0f, 0,      0.1f, 0,    6,    0.42f};
+const ImpactSound kImpactMetal = {0.5f, 180,    90,   0.01f, 0.4f,  2800, 3400, 2.0f, 0.01f,
+                                  0.5f, 0.003f, 0.9f, 1850,  0.14f, 0.5f, 0,    0.4f};
 
 // ---------------------------------------------------------------- music: each map's own key,
 // tempo and colour.
@@ -172,11 +214,15 @@ const MusicStyle kIndustrialMusic = {
     true,
     2.8f};
 
-// The menu's music plays alone; a level plays its three tracks at once (the level's UI sets
-// them to 1, 1 and 0.5), so each of those sits lower still: their sum stays clear of full scale
-// with gunfire on top.
+// The menu's music plays alone. A level's piece is layered: the bed (drums, bass and pad), the
+// arpeggio and the chords an octave up play together (the level's UI sets them to 1, 1 and 0.5) and the fight
+// layer comes in over them when a wave does, so each sits lower still: their sum stays clear of full scale
+// with gunfire on top, and a shot stands well above the bed.
 constexpr float kMenuMusicPeak = 0.6f;
-constexpr float kLevelMusicPeak = 0.3f;
+constexpr float kBedPeak = 0.21f;
+constexpr float kLeadPeak = 0.17f;
+constexpr float kShimmerPeak = 0.17f;
+constexpr float kSurgePeak = 0.17f;
 
 using Make = std::function<std::vector<float>(int, std::uint64_t)>;
 using Effect = std::vector<float> (SfxSynth::*)(std::uint64_t) const;
@@ -184,6 +230,15 @@ using Effect = std::vector<float> (SfxSynth::*)(std::uint64_t) const;
 ClipRecipe effect(std::string name, Effect recipe) {
   return {std::move(name), false,
           [recipe](int rate, std::uint64_t seed) { return (SfxSynth(rate).*recipe)(seed); }};
+}
+
+// An effect set to its own peak in the mix.
+ClipRecipe effect(std::string name, Effect recipe, float peak) {
+  return {std::move(name), false, [recipe, peak](int rate, std::uint64_t seed) {
+            std::vector<float> out = (SfxSynth(rate).*recipe)(seed);
+            normalizePeak(out, peak);
+            return out;
+          }};
 }
 
 ClipRecipe gun(const char* name, const GunSound& g) {
@@ -199,6 +254,22 @@ ClipRecipe music(std::string name, const MusicStyle& style, int variant, float p
           }};
 }
 
+// The layers of one map share a seed (the map's), so they share tempo and length and loop as one.
+ClipRecipe layer(const std::string& map, const char* suffix, const MusicStyle& style, MusicLayer part,
+                 float peak) {
+  const std::uint64_t seed = SynthRandom::seedFor("music_" + map);
+  return {"music_" + map + "_" + suffix, true, [&style, part, peak, seed](int rate, std::uint64_t) {
+            std::vector<float> out = MusicSynth(rate).layer(style, part, seed);
+            normalizePeak(out, peak);
+            return out;
+          }};
+}
+
+ClipRecipe impact(const char* name, int variant, const ImpactSound& m) {
+  return {std::string("impact_") + name + "_" + std::to_string(variant), false,
+          [&m](int rate, std::uint64_t seed) { return SfxSynth(rate).impact(m, seed); }};
+}
+
 void addVariants(std::vector<ClipRecipe>& out, const std::string& prefix, int count, const Make& make) {
   for (int i = 1; i <= count; ++i) out.push_back({prefix + std::to_string(i), false, make});
 }
@@ -209,8 +280,8 @@ std::vector<ClipRecipe> table() {
                                gun("shotgun", kShotgun),
                                gun("sniper", kSniper),
                                gun("heavy", kHeavy),
-                               effect("reload", &SfxSynth::reload),
-                               effect("empty_click", &SfxSynth::emptyClick),
+                               effect("reload", &SfxSynth::reload, kHandlingPeak),
+                               effect("empty_click", &SfxSynth::emptyClick, kHandlingPeak),
                                effect("grenade_blast", &SfxSynth::grenadeBlast)};
   addVariants(t, "zombie_groan_", 4,
               [](int rate, std::uint64_t seed) { return SfxSynth(rate).voice(kGroan, kVoicePeak, seed); });
@@ -221,9 +292,22 @@ std::vector<ClipRecipe> table() {
   addVariants(t, "zombie_death_", 2,
               [](int rate, std::uint64_t seed) { return SfxSynth(rate).voice(kDeath, kVoicePeak, seed); });
   addVariants(t, "footstep_", 4, [](int rate, std::uint64_t seed) { return SfxSynth(rate).footstep(seed); });
-  t.push_back(effect("headshot", &SfxSynth::headshot));
-  t.push_back(effect("hit_flesh", &SfxSynth::fleshHit));
-  t.push_back(effect("kill_confirm", &SfxSynth::killConfirm));
+  addVariants(t, "zombie_snarl_", 3,
+              [](int rate, std::uint64_t seed) { return SfxSynth(rate).voice(kSnarl, kVoicePeak, seed); });
+  addVariants(t, "zombie_strike_", 3, [](int rate, std::uint64_t seed) {
+    return SfxSynth(rate).strike(kStrikeRoar, kVoicePeak, seed);
+  });
+  for (int i = 1; i <= 3; ++i) {
+    t.push_back(impact("flesh", i, kImpactBody));
+    t.push_back(impact("concrete", i, kImpactConcrete));
+  }
+  for (int i = 1; i <= 2; ++i) {
+    t.push_back(impact("head", i, kImpactHead));
+    t.push_back(impact("metal", i, kImpactMetal));
+  }
+  t.push_back(effect("headshot", &SfxSynth::headshot, kFeedbackPeak));
+  t.push_back(effect("hit_flesh", &SfxSynth::fleshHit, kFeedbackPeak));
+  t.push_back(effect("kill_confirm", &SfxSynth::killConfirm, kFeedbackPeak));
   t.push_back(effect("heartbeat", &SfxSynth::heartbeat));
   t.push_back(effect("button_tap", &SfxSynth::buttonTap));
   t.push_back(music("music_menu", kMenuMusic, 1, kMenuMusicPeak));
@@ -231,9 +315,12 @@ std::vector<ClipRecipe> table() {
                                                             {"train", &kTrainMusic},
                                                             {"city_night", &kCityNightMusic},
                                                             {"industrial", &kIndustrialMusic}};
-  for (const auto& [map, style] : maps)
-    for (int i = 1; i <= 3; ++i)
-      t.push_back(music(std::string("music_") + map + "_" + std::to_string(i), *style, i, kLevelMusicPeak));
+  for (const auto& [map, style] : maps) {
+    t.push_back(layer(map, "1", *style, MusicLayer::Bed, kBedPeak));
+    t.push_back(layer(map, "2", *style, MusicLayer::Lead, kLeadPeak));
+    t.push_back(layer(map, "3", *style, MusicLayer::Shimmer, kShimmerPeak));
+    t.push_back(layer(map, "surge", *style, MusicLayer::Surge, kSurgePeak));
+  }
   return t;
 }
 

@@ -62,6 +62,9 @@ class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
   virtual std::string_view name() const = 0;
+  // Something can hear this mix (false for the null backend): managers that only shape what is
+  // heard (impact pools, the zombies' chorus, music layers) stand aside when nobody listens.
+  virtual bool audible() const { return true; }
 
   // Calls with an id that was never created, or was destroyed, do nothing.
   virtual SourceId createSource() = 0;

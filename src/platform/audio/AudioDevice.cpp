@@ -37,6 +37,8 @@ AudioDevice& AudioDevice::operator=(AudioDevice&&) noexcept = default;
 
 std::string_view AudioDevice::backendName() const { return backend_->name(); }
 
+bool AudioDevice::audible() const { return backend_->audible(); }
+
 AudioVoice AudioDevice::createVoice(std::string label) {
   return AudioVoice(backend_, backend_->createSource(), std::move(label), log_);
 }

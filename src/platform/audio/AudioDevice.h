@@ -28,6 +28,8 @@ class AudioDevice {
   AudioDevice& operator=(const AudioDevice&) = delete;
 
   std::string_view backendName() const;
+  // False on the null device (headless runs): nothing is heard, so nothing need be shaped.
+  bool audible() const;
   // label names the voice in log lines (the object's name, say).
   AudioVoice createVoice(std::string label = {});
 

@@ -84,6 +84,10 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
+  ++asked_;
+  lastAsked_ = clipName;
+  lastAskedVolume_ = mute ? 0.0f : volumeScale * volume;
+  if (deferOneShots) return;
   push();
   ClipLibrary* lib = engine().service<ClipLibrary>();
   if (!voice_.valid() || !lib) return;

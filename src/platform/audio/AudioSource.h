@@ -46,11 +46,22 @@ class AudioSource : public Component {
   bool isPlaying() const;
   int oneShotCount() const;
 
+  // Run time only, not scene data: a manager that voices this source's one-shots itself (under
+  // a budget of its own) sets deferOneShots; PlayOneShot then only counts the request and keeps
+  // its clip and volume for the manager to read.
+  bool deferOneShots = false;
+  unsigned oneShotsAsked() const { return asked_; }
+  const std::string& lastOneShot() const { return lastAsked_; }
+  float lastOneShotVolume() const { return lastAskedVolume_; }
+
  private:
   void push();
   bool ensureVoice();
   AudioVoice voice_;
   bool wokeToPlay_ = false;
+  unsigned asked_ = 0;  // wraps; readers compare for a change
+  std::string lastAsked_;
+  float lastAskedVolume_ = 1.0f;
 };
 
 // The engine's audio device and clip library as services, with the per-frame device update.

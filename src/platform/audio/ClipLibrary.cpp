@@ -35,6 +35,11 @@ std::vector<std::string> ClipLibrary::names() {
   return n;
 }
 
+void ClipLibrary::leaveOut(std::vector<std::string> prefixes) {
+  left_ = std::move(prefixes);
+  std::erase_if(left_, [](const std::string& p) { return p.empty(); });
+}
+
 bool ClipLibrary::contains(std::string_view name) { return ClipCatalogue::find(name) != nullptr; }
 
 bool ClipLibrary::isMusic(std::string_view name) {
@@ -50,10 +55,14 @@ std::optional<AudioClip> ClipLibrary::synthesize(std::string_view name) {
 
 std::string ClipLibrary::cachePath(std::string_view name) const {
   if (dir_.empty()) return {};
-  return (fs::path(dir_) / (std::string(name) + ".wav")).string();
+  // The version is part of the path: builds of two versions side by side (a developer's
+  // checkouts, an old and a new install) keep a cache each instead of remaking each other's.
+  return (fs::path(dir_) / ("v" + std::to_string(kSynthVersion)) / (std::string(name) + ".wav")).string();
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::clip(std::string_view name) {
+  if (std::any_of(left_.begin(), left_.end(), [name](const std::string& p) { return name.starts_with(p); }))
+    return nullptr;
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   const ClipRecipe* e = ClipCatalogue::find(name);
   if (!e) {

@@ -26,15 +26,19 @@ class ClipLibrary {
  public:
   static constexpr int kSampleRate = 22050;
   // Raise when a recipe changes, so every cache is made again.
-  static constexpr std::uint32_t kSynthVersion = 2;
+  static constexpr std::uint32_t kSynthVersion = 3;
 
-  // cacheDir: where clips are kept as <name>.wav (created when missing); empty keeps them in
-  // memory only.
+  // cacheDir: where clips are kept as v<kSynthVersion>/<name>.wav (created when missing); empty
+  // keeps them in memory only.
   explicit ClipLibrary(std::string cacheDir = {}, AudioLogFn log = {});
 
   // The clip, made or loaded on first use and then shared; nullptr for a name that is not in
   // names() (logged once per name).
   std::shared_ptr<const AudioClip> clip(std::string_view name);
+
+  // Clips whose names start with one of these play nothing from now on (clips already handed
+  // out still play): the mix tool's way of asking which family makes a peak.
+  void leaveOut(std::vector<std::string> prefixes);
 
   static std::vector<std::string> names();
   static bool contains(std::string_view name);
@@ -57,6 +61,7 @@ class ClipLibrary {
   std::set<std::string, std::less<>> unknownLogged_;
   ClipStats stats_;
   bool writeWarned_ = false;
+  std::vector<std::string> left_;
 };
 
 }  // namespace ql

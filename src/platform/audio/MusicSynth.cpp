@@ -1,5 +1,6 @@
 #include "platform/audio/MusicSynth.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -183,7 +184,8 @@ void addArpeggio(Loop& loop, const MusicStyle& th, const std::array<int, 4>& pro
   for (int n = 0; n < arpNotes; ++n) {
     const int bar = n / th.leadSteps;
     const int degree = progression[static_cast<std::size_t>(bar / tm.barsPerChord % 4)];
-    if (th.lead == MusicStyle::Lead::Bell && rng.uniform() < 0.25f) continue;  // breathing space
+    // Breathing space, but never at the loop's last note: its ring carries over the seam.
+    if (th.lead == MusicStyle::Lead::Bell && n + 1 < arpNotes && rng.uniform() < 0.25f) continue;
     const int tone = arp[static_cast<std::size_t>(n % 8)];
     const float f = midiHz(static_cast<float>(th.root + 36 + chordTone(th.scale, degree, tone)));
     const std::size_t start = tm.at(n * arpStep);
@@ -206,6 +208,50 @@ void addArpeggio(Loop& loop, const MusicStyle& th, const std::array<int, 4>& pro
   }
 }
 
+// The fight layer: a kick on every beat, running sixteenths on the hat, a fill of toms closing
+// every second bar and the bass doubled in driven eighths an octave up.
+void addSurge(Loop& loop, const MusicStyle& th, const std::array<int, 4>& progression, const Timing& tm,
+              SynthRandom& rng, float r) {
+  const std::vector<float> kick = makeKick(r), snare = makeSnare(r, rng), hat = makeHat(r, rng);
+  std::vector<float> tom(static_cast<std::size_t>(0.3f * r));
+  float tp = 0.0f;
+  for (std::size_t i = 0; i < tom.size(); ++i) {
+    const float t = static_cast<float>(i) / r;
+    tp += (95.0f + 60.0f * std::exp(-t / 0.04f)) / r;
+    tom[i] = sineTurns(tp) * std::exp(-t / 0.1f) * clamp01(t / 0.001f);
+  }
+  for (int bar = 0; bar < tm.bars; ++bar) {
+    const int degree = progression[static_cast<std::size_t>(bar / tm.barsPerChord % 4)];
+    const float bassNote = static_cast<float>(th.root + 12 + chordTone(th.scale, degree, 0));
+    for (int s = 0; s < 16; ++s) {
+      const std::size_t start = tm.at(bar * 4 + s * kStep);
+      if (s % 4 == 0) loop.addAll(start, kick, 0.8f);
+      if (s == 4 || s == 12) loop.addAll(start, snare, 0.4f);
+      loop.addAll(start, hat, s % 4 == 2 ? 0.24f : 0.12f);
+      if (bar % 2 == 1 && s >= 12) loop.addAll(start, tom, 0.35f + 0.1f * static_cast<float>(s - 12));
+      if (s % 2 == 0) addBassNote(loop, start, bassNote, tm.at(kStep * 1.5), th.bassDrive * 1.5f, 0.7f, r);
+    }
+  }
+}
+
+Timing timingFor(const MusicStyle& th, SynthRandom& rng, float r) {
+  const float bpm = th.bpm + rng.range(-3.0f, 3.0f);
+  Timing tm;
+  tm.samplesPerBeat = 60.0 * r / bpm;
+  // Two bars per chord where the loop stays under 20 s, else one.
+  tm.barsPerChord = 8 * 4 * 60.0 / bpm <= 19.5 ? 2 : 1;
+  tm.bars = 4 * tm.barsPerChord;
+  return tm;
+}
+
+std::vector<float> finish(Loop& loop) {
+  std::vector<float> out = std::move(loop.samples());
+  normalizePeak(out, 0.95f);
+  for (float& s : out) s = softClip(s);
+  normalizePeak(out, 0.85f);
+  return out;
+}
+
 }  // namespace
 
 MusicSynth::MusicSynth(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 22050) {}
@@ -215,23 +261,46 @@ std::vector<float> MusicSynth::track(const MusicStyle& th, int variant, std::uin
   SynthRandom rng(seed);
   const float r = static_cast<float>(rate_);
   const auto& progression = th.progressions[static_cast<std::size_t>(v)];
-
-  const float bpm = th.bpm + rng.range(-3.0f, 3.0f);
-  Timing tm;
-  tm.samplesPerBeat = 60.0 * r / bpm;
-  // Two bars per chord where the loop stays under 20 s, else one.
-  tm.barsPerChord = 8 * 4 * 60.0 / bpm <= 19.5 ? 2 : 1;
-  tm.bars = 4 * tm.barsPerChord;
+  const Timing tm = timingFor(th, rng, r);
   Loop loop(static_cast<std::size_t>(std::llround(tm.bars * 4 * tm.samplesPerBeat)));
   addRhythm(loop, th, progression, th.grooves[static_cast<std::size_t>(v)], tm, rng, r);
   addPad(loop, th, progression, tm, rng, r);
   addArpeggio(loop, th, progression, tm, rng, r);
+  return finish(loop);
+}
 
-  std::vector<float> out = std::move(loop.samples());
-  normalizePeak(out, 0.95f);
-  for (float& s : out) s = softClip(s);
-  normalizePeak(out, 0.85f);
-  return out;
+std::vector<float> MusicSynth::layer(const MusicStyle& th, MusicLayer part, std::uint64_t seed) const {
+  // The tempo comes first from the shared seed, so every layer of one piece has the same length;
+  // each layer then draws its own colour from a seed of its own.
+  SynthRandom tempo(seed);
+  const float r = static_cast<float>(rate_);
+  const Timing tm = timingFor(th, tempo, r);
+  SynthRandom rng(seed + 1 + static_cast<std::uint64_t>(part));
+  const auto& progression = th.progressions[0];
+  Loop loop(static_cast<std::size_t>(std::llround(tm.bars * 4 * tm.samplesPerBeat)));
+  switch (part) {
+    case MusicLayer::Bed:
+      addRhythm(loop, th, progression, th.grooves[0], tm, rng, r);
+      addPad(loop, th, progression, tm, rng, r);
+      break;
+    case MusicLayer::Lead:
+      addArpeggio(loop, th, progression, tm, rng, r);
+      break;
+    case MusicLayer::Shimmer: {
+      // The chords again an octave up, soft and slow to open: air over the bed.
+      MusicStyle high = th;
+      high.root += 12;
+      high.pad = MusicStyle::Pad::Triangle;
+      high.padCutoff = 2600.0f;
+      high.padAttack = std::max(th.padAttack, 1.0f);
+      addPad(loop, high, progression, tm, rng, r);
+      break;
+    }
+    case MusicLayer::Surge:
+      addSurge(loop, th, progression, tm, rng, r);
+      break;
+  }
+  return finish(loop);
 }
 
 }  // namespace ql

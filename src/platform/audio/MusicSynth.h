@@ -35,12 +35,21 @@ struct MusicStyle {
   float bassDrive;
 };
 
+// One part of a level's layered piece. Every layer of a style made from one seed has the same
+// tempo and length, so layers started together stay together as they loop.
+enum class MusicLayer { Bed, Lead, Shimmer, Surge };
+
 class MusicSynth {
  public:
   explicit MusicSynth(int sampleRate);
   // variant 1 to 3 picks the progression and patterns; other values wrap into that range.
   // Mono float, 8 to 20 s long, peak below full scale.
   std::vector<float> track(const MusicStyle& style, int variant, std::uint64_t seed) const;
+  // One layer of the style's piece: the bed (drums, bass and pad), the arpeggio, the chords
+  // an octave up, or the fight layer
+  // (driving drums and bass) that comes in when the fighting does. Mono float, peak below full
+  // scale, the same length for every layer of one seed.
+  std::vector<float> layer(const MusicStyle& style, MusicLayer part, std::uint64_t seed) const;
 
  private:
   int rate_;

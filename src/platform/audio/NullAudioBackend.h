@@ -27,7 +27,11 @@ struct PlayRecord {
 
 class NullAudioBackend final : public AudioBackend {
  public:
+  // `pretendHeard`: tests of the managers that stand aside when nobody listens (impact pools,
+  // the zombies' voices, the music's intensity) record what they would have played.
+  explicit NullAudioBackend(bool pretendHeard = false) : heard_(pretendHeard) {}
   std::string_view name() const override { return "null"; }
+  bool audible() const override { return heard_; }
   SourceId createSource() override;
   void destroySource(SourceId id) override;
   void setSource(SourceId id, const SourceSettings& settings) override;
@@ -76,6 +80,7 @@ class NullAudioBackend final : public AudioBackend {
   MixSettings mix_;
   std::deque<PlayRecord> plays_;
   std::size_t recorded_ = 0;
+  bool heard_ = false;
 };
 
 }  // namespace ql

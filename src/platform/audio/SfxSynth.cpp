@@ -282,6 +282,62 @@ std::vector<float> SfxSynth::headshot(std::uint64_t seed) const {
   return out;
 }
 
+std::vector<float> SfxSynth::impact(const ImpactSound& m, std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  std::vector<float> out = buffer(m.seconds);
+  Biquad band(Shape::BandPass, rng.range(m.bandFrom, m.bandTo), m.bandQ, r);
+  Biquad crackHp(Shape::HighPass, 3000.0f, 0.7f, r);
+  const float ringRatios[] = {1.0f, 2.32f, 4.07f};
+  const float ringGains[] = {1.0f, 0.6f, 0.3f};
+  const float ring = m.ringFreq * rng.range(0.93f, 1.07f);
+  float thumpPhase = 0.0f, ringPhases[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = static_cast<float>(i) / r;
+    const float attack = clamp01(t / 0.0008f);
+    const float f = m.thumpTo + (m.thumpFrom - m.thumpTo) * std::exp(-t / 0.015f);
+    const float thump = sineTurns(thumpPhase) * std::exp(-t / m.thumpTau);
+    thumpPhase += f / r;
+    const float noise = rng.bipolar();
+    const float colour = band.process(noise) * 3.0f * std::exp(-t / m.bandTau);
+    const float crack = crackHp.process(noise) * std::exp(-t / m.crackTau);
+    float plate = 0.0f;
+    if (m.ringGain > 0.0f)
+      for (int k = 0; k < 3; ++k) {
+        plate += ringGains[k] * sineTurns(ringPhases[k]) * std::exp(-t * ringRatios[k] / m.ringTau);
+        ringPhases[k] += ring * ringRatios[k] / r;
+      }
+    out[i] = attack * (m.thumpGain * thump + m.bandGain * colour + m.crackGain * crack + m.ringGain * plate);
+  }
+  for (float& v : out) v = softClip(1.3f * v);
+  for (int k = 0; k < m.grit; ++k)
+    addClick(out, rng.range(0.01f, 0.6f * m.seconds), rng.range(2200.0f, 5000.0f), 0.002f,
+             rng.range(0.04f, 0.12f), seed + 30 + static_cast<std::uint64_t>(k));
+  normalizePeak(out, m.peak);
+  return out;
+}
+
+std::vector<float> SfxSynth::strike(const VoiceSound& roar, float peak, std::uint64_t seed) const {
+  SynthRandom rng(seed);
+  const float r = static_cast<float>(rate_);
+  SynthRandom vr(seed + 7);
+  const Vocal v = drawVocal(vr, roar);
+  std::vector<float> out = buffer(v.duration + 0.1f);
+  addVocal(out, v, seed + 1);
+  // The arm: a band of noise sweeping up and away, peaking a fifth of a second in.
+  Biquad whoosh(Shape::BandPass, 600.0f, 1.4f, r);
+  const float at = rng.range(0.08f, 0.14f), span = 0.22f;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = static_cast<float>(i) / r - at;
+    if (t < 0.0f || t > span) continue;
+    if (i % 32 == 0) whoosh.set(Shape::BandPass, 500.0f + 2200.0f * (t / span), 1.4f, r);
+    const float env = std::sin(kPi * t / span);
+    out[i] += 0.9f * env * env * whoosh.process(rng.bipolar()) * 3.0f;
+  }
+  normalizePeak(out, peak);
+  return out;
+}
+
 std::vector<float> SfxSynth::fleshHit(std::uint64_t seed) const {
   SynthRandom rng(seed);
   const float r = static_cast<float>(rate_);

@@ -20,6 +20,18 @@ struct GunSound {
   bool pumpClick = false;           // a pump's clack after the shot
 };
 
+// A bullet striking something: a low thump, a band of noise (the material's colour), a bright
+// crack at the instant of contact, a ring for metal and falling grit for stone.
+struct ImpactSound {
+  float seconds;
+  float thumpFrom, thumpTo, thumpTau, thumpGain;     // Hz sweep, decay in s
+  float bandFrom, bandTo, bandQ, bandTau, bandGain;  // noise band centre drawn per variant
+  float crackTau, crackGain;                         // high-passed transient
+  float ringFreq, ringTau, ringGain;                 // struck plate, 0 gain for none
+  int grit;                                          // grains of debris
+  float peak;
+};
+
 // A value drawn from [lo, hi) for each variant; lo == hi is that value, with nothing drawn.
 struct SynthRange {
   float lo, hi;
@@ -60,6 +72,9 @@ class SfxSynth {
   std::vector<float> grenadeBlast(std::uint64_t seed) const;
   std::vector<float> footstep(std::uint64_t seed) const;
   std::vector<float> headshot(std::uint64_t seed) const;
+  std::vector<float> impact(const ImpactSound& impact, std::uint64_t seed) const;
+  // A zombie's swipe: a short throat roar over the whoosh of an arm.
+  std::vector<float> strike(const VoiceSound& roar, float peak, std::uint64_t seed) const;
   // The shooter's feedback: a wet thud for a bullet in a body, a low hit with a rising two-note
   // sting for a kill. Short and bright enough to cut through gunfire.
   std::vector<float> fleshHit(std::uint64_t seed) const;

@@ -152,6 +152,7 @@ void WeaponUnit::showMuzzleFlash() {
 }
 
 void WeaponUnit::showImpact(const RaycastHit& hit, bool flesh, bool head) {
+  KitAudio::bulletHit(engine(), hit.point, flesh, head, hit.gameObject());
   Effects* fx = Effects::find(engine());
   if (!fx) return;
   if (flesh) {

@@ -56,6 +56,17 @@ TEST(ClipLibraryTest, UnknownNameGivesNoClipAndOneLine) {
   EXPECT_FALSE(ClipLibrary::synthesize("").has_value());
 }
 
+TEST(ClipLibraryTest, FamiliesLeftOutGiveNoClipOthersStillDo) {
+  ClipLibrary lib;
+  ASSERT_TRUE(lib.clip("step_1"));
+  lib.leaveOut({"step_", "", "ta"});
+  EXPECT_FALSE(lib.clip("step_1")) << "even one made before";
+  EXPECT_FALSE(lib.clip("tap"));
+  EXPECT_TRUE(lib.clip("click")) << "an empty prefix leaves nothing out";
+  lib.leaveOut({});
+  EXPECT_TRUE(lib.clip("step_1"));
+}
+
 TEST_F(ClipCacheTest, ClipsAreCachedAndReadBack) {
   std::vector<std::int16_t> made;
   {
@@ -66,6 +77,9 @@ TEST_F(ClipCacheTest, ClipsAreCachedAndReadBack) {
     EXPECT_EQ(lib.stats().synthesized, 1);
     made.assign(clip->samples().begin(), clip->samples().end());
     EXPECT_TRUE(fs::exists(lib.cachePath("tap")));
+    // Each synthesizer version keeps a folder of its own, so two builds never remake each other's.
+    EXPECT_EQ(fs::path(lib.cachePath("tap")),
+              dir / ("v" + std::to_string(ClipLibrary::kSynthVersion)) / "tap.wav");
   }
   ClipLibrary again = library();
   auto clip = again.clip("tap");
