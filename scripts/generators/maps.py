@@ -606,10 +606,18 @@ def spawn_points(points, target):
 def level_scene(director_type, look, geometry, lights, player_start, player_yaw, spawns, music):
     """One level scene: HUD, level singletons, director, player, spawn points, geometry."""
     n_spawns = len(spawns)
-    audio = group("LevelAudio", [
+    # The three music tracks are layers of one piece; the surge layer comes in with a wave or a
+    # boss (MusicIntensity), and the zombies' voices share one small pool of sources (ZombieVoices).
+    audio = obj("LevelAudio", comps=[
+        {"type": "MusicIntensity", "bed": "LevelAudio/Music1",
+         "layers": [f"LevelAudio/Music{i + 1}" for i in range(3)], "surge": "LevelAudio/MusicSurge"},
+        {"type": "ZombieVoices"},
+    ], children=[
         obj("Tap", comps=[{"type": "AudioSource", "clip": "button_tap", "playOnAwake": False}]),
         *[obj(f"Music{i + 1}", comps=[{"type": "AudioSource", "clip": f"music_{music}_{i + 1}", "loop": True,
                                         "music": True, "playOnAwake": False}]) for i in range(3)],
+        obj("MusicSurge", comps=[{"type": "AudioSource", "clip": f"music_{music}_surge", "loop": True,
+                                  "music": True, "volume": 0, "playOnAwake": False}]),
     ])
     hud = instance("HudLevel", "HUD", [0, 0, 0], comps=[
         {"type": "GamePlayUIManager", "tap_sound": "LevelAudio/Tap", "GP_Music1": "LevelAudio/Music1",
