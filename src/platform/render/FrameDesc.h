@@ -65,6 +65,7 @@ struct DrawItem {
 // each carrying the rest-pose mesh into the world; its colours paint the mesh's regions.
 struct SkinnedItem {
   SkinnedMeshId mesh = kInvalidId;
+  SkinnedMeshId shadowMesh = kInvalidId;  // what it casts its shadow with; none: `mesh`
   std::uint32_t firstBone = 0;
   std::uint32_t boneCount = 0;
   Vec3 boundsMin, boundsMax;  // world box round the posed body, for culling
