@@ -195,7 +195,7 @@ void DrawBatcher::casters(const FrameDesc& frame, const Mat4& viewProjection,
   for (std::uint32_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& it = frame.items[i];
     if (it.mesh == kInvalidId || it.mesh > meshes.size() || it.material == kInvalidId ||
-        it.material > casts.size() || !casts[it.material - 1])
+        it.material > casts.size() || !casts[it.material - 1] || !it.castsShadow)
       continue;
     const Vec3 centre{it.world.m[12], it.world.m[13], it.world.m[14]};
     const float radius = meshes[it.mesh - 1].radius * maxScale(it.world);

@@ -27,8 +27,9 @@ class DrawBatcher {
   void build(const FrameDesc& frame, const QualitySettings& quality, float aspect,
              const std::vector<MeshInfo>& meshes, const std::vector<bool>& blendedMaterials, FramePlan& out);
   std::uint32_t invalidItems() const { return invalid_; }
-  // For a shadow map: the items of `frame` within the box `viewProjection` sees whose material
-  // casts (casts[id - 1]), wherever the camera looks, one batch per mesh (depth has no colour).
+  // For a shadow map: the items of `frame` within the box `viewProjection` sees that cast and
+  // whose material casts (casts[id - 1]), wherever the camera looks, one batch per mesh (depth
+  // has no colour).
   void casters(const FrameDesc& frame, const Mat4& viewProjection, const std::vector<MeshInfo>& meshes,
                const std::vector<bool>& casts, std::vector<DrawBatch>& batches,
                std::vector<InstanceData>& instances);

@@ -58,7 +58,8 @@ struct DrawItem {
   MeshId mesh = kInvalidId;
   MaterialId material = kInvalidId;
   Mat4 world;
-  Color tint{1, 1, 1, 1};  // multiplies the material colour (hit flashes without a new material)
+  Color tint{1, 1, 1, 1};   // multiplies the material colour (hit flashes without a new material)
+  bool castsShadow = true;  // false: it only takes shadows (a floor nothing stands under)
 };
 
 // A body bent by its bones on the GPU (zombies): its bones are FrameDesc::bones[firstBone ...],

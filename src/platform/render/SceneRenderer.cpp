@@ -212,7 +212,8 @@ void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
     for (const auto& c : o->components()) {
       if (!c->enabled()) continue;
       if (auto* m = ComponentClass::cast<MeshRenderer>(c.get())) {
-        out.items.push_back({meshFor(m->mesh, engine), materialFor(*m, engine), m->worldMatrix(), m->tint});
+        out.items.push_back(
+            {meshFor(m->mesh, engine), materialFor(*m, engine), m->worldMatrix(), m->tint, m->castShadows});
         ++stats_.meshRenderers;
       } else if (auto* b = ComponentClass::cast<SkinnedBody>(c.get())) {
         addBody(*b, out);

@@ -168,6 +168,34 @@ TEST_F(GlRendererTest, ShadowsFallFromCastersOutsideTheView) {
   EXPECT_LT(lum({-4, 0, 0}), open * 0.7f);
 }
 
+// The hovering box again, once casting and once marked as only taking shadows (as a floor is).
+TEST_F(GlRendererTest, APieceThatOnlyTakesShadowsCastsNone) {
+  r().setQuality(Quality::Medium);
+  frame.camera.position = {0, 10, 0};
+  frame.camera.rotation = Quat::euler(90, 0, 0);
+  frame.sun.direction = {1, -1, 0};
+  MaterialId grey = r().createMaterial({{0.8f, 0.8f, 0.8f, 1}});
+  CameraBasis cb = DrawBatcher::cameraBasis(frame.camera, float(kW) / kH);
+  for (bool casts : {true, false}) {
+    frame.items.clear();
+    frame.items.push_back(box({0, -0.1f, 0}, grey, {30, 0.2f, 30}));
+    frame.items.push_back(box({2, 1.5f, 0}, grey, {2, 2, 2}));
+    frame.items.back().castsShadow = casts;
+    Bitmap img = draw();
+    auto lum = [&](Vec3 p) {
+      Vec3 v = cb.viewProjection.transformPoint(p);
+      float w = -(cb.view.transformPoint(p).z);
+      int x = int((v.x / w * 0.5f + 0.5f) * kW), y = int((0.5f - v.y / w * 0.5f) * kH);
+      return img.mean(x - 3, y - 3, 6, 6).r;
+    };
+    const float shade = lum({4.3f, 0, 0}), open = lum({-4.3f, 0, 0});
+    if (casts)
+      EXPECT_LT(shade, open * 0.7f);
+    else
+      EXPECT_NEAR(shade, open, open * 0.05f);
+  }
+}
+
 TEST_F(GlRendererTest, OverlayRectangleAndTextChangeTheirRegionsOnly) {
   Bitmap before = draw();
   frame.overlay.push_back(OverlayItem::filled({20, 20, 60, 40}, {1, 1, 0, 1}));
