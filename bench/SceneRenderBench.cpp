@@ -2,13 +2,18 @@
 // night city with 10, 40 and 100 zombies in view. Each frame is the scene walk, widget layout and
 // painting, and the GL draw, finished on the GPU. Draw calls should follow the distinct meshes
 // and materials, not the number of zombies.
+// `bench_SceneRenderBench --screenshot=PREFIX` saves the 40-zombie level frame at each setting
+// (PREFIX0.png low, PREFIX1.png medium, PREFIX2.png high) instead of timing.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "game/progress/PrefKeys.h"
+#include "platform/anim/SkinnedBody.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -71,8 +76,8 @@ void BM_MenuFrameCpu(benchmark::State& state) {
 BENCHMARK(BM_MenuFrameCpu)->Unit(benchmark::kMicrosecond);
 
 // The night city a few frames in, with `zombies` copies of the Zombie template standing in rows
-// before the camera. Copies without a MeshRenderer (the template may not have its look yet) get
-// box parts here, the same on every copy.
+// before the camera. Copies with neither a MeshRenderer nor a skinned body (the template may not
+// have its look yet) get box parts here, the same on every copy.
 std::unique_ptr<Engine> levelEngine(int zombies) {
   EngineConfig c;
   c.assetsDir = QL_SOURCE_DIR "/assets";
@@ -95,7 +100,7 @@ std::unique_ptr<Engine> levelEngine(int zombies) {
     const float row = static_cast<float>(i / 10), col = static_cast<float>(i % 10) - 4.5f;
     z->transform().setPosition({eye.x + fwd.x * (6 + 1.5f * row) + right.x * col * 1.1f, 0,
                                 eye.z + fwd.z * (6 + 1.5f * row) + right.z * col * 1.1f});
-    if (z->getComponentInChildren<MeshRenderer>()) continue;
+    if (z->getComponentInChildren<MeshRenderer>() || z->getComponentInChildren<SkinnedBody>()) continue;
     struct Part {
       const char* name;
       Color color;
@@ -152,7 +157,42 @@ void BM_LevelFrameGlQuality(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameGlQuality)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The level frame at each setting as pictures.
+int saveLevelFrames(const std::string& prefix) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  WindowDesc d;
+  d.hidden = true;
+  d.vsync = false;
+  std::string why;
+  auto window = Window::create(d, why);
+  std::unique_ptr<GlRenderer> gl = window ? GlRenderer::create(*window, why) : nullptr;
+  auto engine = levelEngine(40);
+  if (!gl || !engine) {
+    std::fprintf(stderr, "no GL context or level: %s\n", why.c_str());
+    return 1;
+  }
+  SceneRenderer scene(*gl, engine->assetsDir());
+  int failed = 0;
+  for (int q = 0; q < 3; ++q) {
+    scene.setQuality(static_cast<Quality>(q));
+    scene.draw(*engine);
+    const std::string file = prefix + std::to_string(q) + ".png";
+    const bool ok = gl->saveScreenshot(file);
+    std::printf("%s %s: %u draw calls\n", ok ? "saved" : "could not save", file.c_str(),
+                gl->stats().drawCalls);
+    failed += ok ? 0 : 1;
+  }
+  return failed ? 1 : 0;
+}
+
 }  // namespace
 }  // namespace ql
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--screenshot=", 13) == 0) return ql::saveLevelFrames(argv[i] + 13);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -94,7 +94,10 @@ def solid(name, center, size, color, yaw=0.0, **mesh_kw):
 
 
 def drawn(name, center, size, color, yaw=0.0, **mesh_kw):
-    """A box piece that is only drawn (ceilings, roofs, rails, glow panels)."""
+    """A box piece that is only drawn (ceilings, roofs, rails, glow panels). A flat one lying on
+    the floor (lane paint, a stripe) only takes shadows: it would cast none worth the time."""
+    if size[1] <= 0.02:
+        mesh_kw.setdefault("castShadows", False)
     return obj(name, pos=center, rot=[0, yaw, 0] if yaw else None, scale=size,
                comps=[mesh(color, **mesh_kw)])
 
@@ -650,7 +653,10 @@ def level_scene(director_type, look, geometry, lights, player_start, player_yaw,
 
 
 def floor_tiles(name, x0, x1, z0, z1, color, thick=0.4, top=0.0):
-    return solid(name, [(x0 + x1) / 2, top - thick / 2, (z0 + z1) / 2], [x1 - x0, thick, z1 - z0], color)
+    # Nothing stands under the floor: it takes shadows but casts none, which keeps it out of
+    # the shadow map it would otherwise fill.
+    return solid(name, [(x0 + x1) / 2, top - thick / 2, (z0 + z1) / 2], [x1 - x0, thick, z1 - z0], color,
+                 castShadows=False)
 
 
 # ----------------------------------------------------------------------------------------------

@@ -5,9 +5,11 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "app/GameSession.h"
 #include "game/level/GameManager.h"
+#include "game/progress/PrefKeys.h"
 #include "platform/core/Engine.h"
 
 namespace ql {
@@ -46,11 +48,19 @@ std::function<long(GameSession&, long)> openFromMenu(const std::string& button) 
 
 std::vector<Shot> shots() {
   std::vector<Shot> v;
-  // Levels 4 to 7 play the four maps without the first level's briefing in the way.
+  // Levels 4 to 7 play the four maps without the first level's briefing in the way, at the
+  // desktop's first "Graphics" setting (low), then at medium and high: those switch over for the
+  // picture's last frames only, so every run plays alike.
   const char* maps[] = {"hospital", "train", "city_night", "industrial"};
-  for (int i = 0; i < 4; ++i)
-    v.push_back({std::string("map_") + maps[i], "", 4 + i, 60,
-                 [](GameSession& s, long) { return afterSeconds(s, 16); }});
+  const std::pair<const char*, int> qualities[] = {{"", -1}, {"_medium", 1}, {"_high", 2}};
+  for (const auto& [suffix, quality] : qualities)
+    for (int i = 0; i < 4; ++i)
+      v.push_back(
+          {std::string("map_") + maps[i] + suffix, "", 4 + i, 60, [q = quality](GameSession& s, long) {
+             const long more = afterSeconds(s, 16);
+             if (more >= 0 && q >= 0) s.engine().prefs().setInt(keys::Graphics, q);
+             return more < 0 ? more : 2L;
+           }});
   // The first kill on the night street, a few frames after the shot, as the zombie goes down.
   v.push_back({"kill", "", 6, 90, [](GameSession&, long) -> long {
                  const Ref<GameManager>& gm = GameManager::instance;

@@ -37,6 +37,17 @@ float maxScale(const Mat4& w) {
   return std::sqrt(std::max({col(0), col(1), col(2)}));
 }
 
+}  // namespace
+
+float lightMask(const std::vector<PointLight>& lights, Vec3 centre, float radius) {
+  unsigned mask = 0;
+  for (std::size_t i = 0; i < lights.size() && i < 8; ++i)
+    if (distance(lights[i].position, centre) < lights[i].range + radius) mask |= 1u << i;
+  return static_cast<float>(mask);
+}
+
+namespace {
+
 void toLine(const DebugLine& l, std::vector<LineVertex>& out) {
   out.push_back({{l.from.x, l.from.y, l.from.z}, {l.color.r, l.color.g, l.color.b, l.color.a}});
   out.push_back({{l.to.x, l.to.y, l.to.z}, {l.color.r, l.color.g, l.color.b, l.color.a}});
@@ -95,6 +106,18 @@ void DrawBatcher::build(const FrameDesc& frame, const QualitySettings& quality, 
   frustumPlanes(cam.viewProjection, planes);
   invalid_ = 0;
 
+  // Lights: those whose reach comes nearest the camera.
+  int maxLights = std::clamp(quality.maxPointLights, 0, kMaxPointLights);
+  byDistance_.clear();
+  for (std::uint32_t i = 0; i < frame.pointLights.size(); ++i) {
+    const PointLight& l = frame.pointLights[i];
+    if (l.range <= 0 || l.intensity <= 0) continue;
+    byDistance_.push_back({distance(l.position, cam.position) - l.range, i});
+  }
+  std::sort(byDistance_.begin(), byDistance_.end());
+  for (std::size_t i = 0; i < byDistance_.size() && static_cast<int>(i) < maxLights; ++i)
+    out.lights.push_back(frame.pointLights[byDistance_[i].second]);
+
   // Items: cull, then sort by (blended, material, mesh) so each pair becomes one instanced draw.
   keys_.clear();
   for (std::uint32_t i = 0; i < frame.items.size(); ++i) {
@@ -106,18 +129,19 @@ void DrawBatcher::build(const FrameDesc& frame, const QualitySettings& quality, 
     }
     Vec3 centre{it.world.m[12], it.world.m[13], it.world.m[14]};
     float radius = meshes[it.mesh - 1].radius * maxScale(it.world);
-    bool visible = distance(centre, cam.position) - radius <= quality.drawDistance;
+    const float away = distance(centre, cam.position);
+    bool visible = away - radius <= quality.drawDistance;
     for (int p = 0; visible && p < 6; ++p) visible = dot(planes[p].n, centre) + planes[p].d >= -radius;
     if (!visible) {
       ++out.culled;
       continue;
     }
     std::uint64_t blended = blendedMaterials[it.material - 1] ? 1 : 0;
-    keys_.push_back({(blended << 63) | (static_cast<std::uint64_t>(it.material) << 32) | it.mesh, i});
+    keys_.push_back({(blended << 63) | (static_cast<std::uint64_t>(it.material) << 32) | it.mesh, away, i});
   }
   std::sort(keys_.begin(), keys_.end());
   out.instances.reserve(keys_.size());
-  for (const auto& [k, index] : keys_) {
+  for (const auto& [k, away, index] : keys_) {
     const DrawItem& it = frame.items[index];
     if (out.batches.empty() || out.batches.back().mesh != it.mesh ||
         out.batches.back().material != it.material) {
@@ -134,21 +158,11 @@ void DrawBatcher::build(const FrameDesc& frame, const QualitySettings& quality, 
     d.tint[1] = it.tint.g;
     d.tint[2] = it.tint.b;
     d.tint[3] = it.tint.a;
+    d.lightMask = lightMask(out.lights, {it.world.m[12], it.world.m[13], it.world.m[14]},
+                            meshes[it.mesh - 1].radius * maxScale(it.world));
     out.instances.push_back(d);
     ++out.batches.back().instanceCount;
   }
-
-  // Lights: those whose reach comes nearest the camera.
-  int maxLights = std::clamp(quality.maxPointLights, 0, kMaxPointLights);
-  byDistance_.clear();
-  for (std::uint32_t i = 0; i < frame.pointLights.size(); ++i) {
-    const PointLight& l = frame.pointLights[i];
-    if (l.range <= 0 || l.intensity <= 0) continue;
-    byDistance_.push_back({distance(l.position, cam.position) - l.range, i});
-  }
-  std::sort(byDistance_.begin(), byDistance_.end());
-  for (std::size_t i = 0; i < byDistance_.size() && static_cast<int>(i) < maxLights; ++i)
-    out.lights.push_back(frame.pointLights[byDistance_[i].second]);
 
   // Particles: the nearest ones when there are more than the quality allows.
   byDistance_.clear();
@@ -168,6 +182,44 @@ void DrawBatcher::build(const FrameDesc& frame, const QualitySettings& quality, 
   }
 
   for (const DebugLine& l : frame.lines) toLine(l, l.onTop ? out.topLines : out.depthLines);
+}
+
+void DrawBatcher::casters(const FrameDesc& frame, const Mat4& viewProjection,
+                          const std::vector<MeshInfo>& meshes, const std::vector<bool>& casts,
+                          std::vector<DrawBatch>& batches, std::vector<InstanceData>& instances) {
+  batches.clear();
+  instances.clear();
+  Plane planes[6];
+  frustumPlanes(viewProjection, planes);
+  keys_.clear();
+  for (std::uint32_t i = 0; i < frame.items.size(); ++i) {
+    const DrawItem& it = frame.items[i];
+    if (it.mesh == kInvalidId || it.mesh > meshes.size() || it.material == kInvalidId ||
+        it.material > casts.size() || !casts[it.material - 1] || !it.castsShadow)
+      continue;
+    const Vec3 centre{it.world.m[12], it.world.m[13], it.world.m[14]};
+    const float radius = meshes[it.mesh - 1].radius * maxScale(it.world);
+    bool inside = true;
+    for (int p = 0; inside && p < 6; ++p) inside = dot(planes[p].n, centre) + planes[p].d >= -radius;
+    if (inside) keys_.push_back({it.mesh, 0.0f, i});
+  }
+  std::sort(keys_.begin(), keys_.end());
+  instances.reserve(keys_.size());
+  for (const auto& [mesh, away, index] : keys_) {
+    const DrawItem& it = frame.items[index];
+    if (batches.empty() || batches.back().mesh != it.mesh) {
+      DrawBatch b;
+      b.mesh = it.mesh;
+      b.material = it.material;
+      b.firstInstance = static_cast<std::uint32_t>(instances.size());
+      batches.push_back(b);
+    }
+    InstanceData d;
+    std::memcpy(d.model, it.world.m, sizeof d.model);
+    std::fill(std::begin(d.tint), std::end(d.tint), 1.0f);
+    instances.push_back(d);
+    ++batches.back().instanceCount;
+  }
 }
 
 }  // namespace ql

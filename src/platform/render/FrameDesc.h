@@ -58,13 +58,15 @@ struct DrawItem {
   MeshId mesh = kInvalidId;
   MaterialId material = kInvalidId;
   Mat4 world;
-  Color tint{1, 1, 1, 1};  // multiplies the material colour (hit flashes without a new material)
+  Color tint{1, 1, 1, 1};   // multiplies the material colour (hit flashes without a new material)
+  bool castsShadow = true;  // false: it only takes shadows (a floor nothing stands under)
 };
 
 // A body bent by its bones on the GPU (zombies): its bones are FrameDesc::bones[firstBone ...],
 // each carrying the rest-pose mesh into the world; its colours paint the mesh's regions.
 struct SkinnedItem {
   SkinnedMeshId mesh = kInvalidId;
+  SkinnedMeshId shadowMesh = kInvalidId;  // what it casts its shadow with; none: `mesh`
   std::uint32_t firstBone = 0;
   std::uint32_t boneCount = 0;
   Vec3 boundsMin, boundsMax;  // world box round the posed body, for culling

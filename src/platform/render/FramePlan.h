@@ -12,6 +12,7 @@ namespace ql {
 struct InstanceData {
   float model[16];
   float tint[4];
+  float lightMask = 0;  // bit i: FramePlan::lights[i] reaches the item (0..255)
 };
 
 struct DrawBatch {

@@ -97,7 +97,6 @@ void LightingUniforms::lookUp(GLuint program) {
   fogRange = u("uFogRange");
   fogColor = u("uFogColor");
   exposure = u("uExposure");
-  shadowOn = u("uShadowOn");
   shadowMap = u("uShadowMap");
   shadowMatrix = u("uShadowMatrix");
   shadowTexel = u("uShadowTexel");
@@ -117,7 +116,6 @@ void LightingUniforms::apply(const SceneLighting& l) const {
   glUniform2f(fogRange, l.fogStart, l.fogEnd);
   v3(fogColor, l.fogColor);
   glUniform1f(exposure, l.exposure);
-  glUniform1i(shadowOn, l.shadows ? 1 : 0);
   glUniform1i(shadowMap, kShadowTextureUnit);
   glUniformMatrix4fv(shadowMatrix, 1, GL_FALSE, l.shadowMatrix.m);
   glUniform2f(shadowTexel, l.shadowTexel, l.shadowTexelMetres);

@@ -3,6 +3,7 @@
 // the lamps, fog and exposure, all in linear space, worked out once per frame by the renderer.
 // A pass whose fragment shader includes ShaderLibrary::lighting() looks its uniforms up once
 // (lookUp) and sets them before it draws (apply); the shadow map is bound on kShadowTextureUnit.
+// The sun's shadow is looked up only by programs built with QL_SHADOWS (ShaderLibrary::defines).
 #include <cstdint>
 
 #include "platform/core/Math.h"
@@ -16,6 +17,7 @@ struct FramePlan;
 
 inline constexpr int kShadowTextureUnit = 2;
 inline constexpr int kNormalTextureUnit = 1;
+inline constexpr int kBoneTextureUnit = 3;  // the skinned bodies' bones, for both of their passes
 
 struct SceneLighting {
   Vec3 sunDirection{0, -1, 0};  // unit, the way the light travels
@@ -44,7 +46,7 @@ struct SceneLighting {
 struct LightingUniforms {
   GLint sunDir = -1, sunColor = -1, ambient = -1, lightCount = -1, lightPosRange = -1, lightColor = -1,
         cameraPos = -1, fogOn = -1, fogPerPixel = -1, fogRange = -1, fogColor = -1, exposure = -1,
-        shadowOn = -1, shadowMap = -1, shadowMatrix = -1, shadowTexel = -1;
+        shadowMap = -1, shadowMatrix = -1, shadowTexel = -1;
 
   void lookUp(GLuint program);
   // Sets them on the program in use and binds the shadow map on kShadowTextureUnit.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/render/DrawBatcher.h"
 #include "platform/render/GlApi.h"
 #include "platform/render/GlLighting.h"
 #include "platform/render/GlProgram.h"
@@ -17,10 +18,14 @@ namespace ql {
 
 namespace {
 
-GLuint link(ShaderProgram p, bool es, std::string& error) {
-  return linkProgram(ShaderLibrary::source(p, ShaderStage::Vertex, es),
-                     ShaderLibrary::source(p, ShaderStage::Fragment, es), ShaderLibrary::name(p), error);
+GLuint link(ShaderProgram p, bool es, std::string& error, unsigned features = 0) {
+  return linkProgram(ShaderLibrary::source(p, ShaderStage::Vertex, es, features),
+                     ShaderLibrary::source(p, ShaderStage::Fragment, es, features), ShaderLibrary::name(p),
+                     error);
 }
+
+// The mesh program every other is a subset of, built at once so a shader fault shows at start.
+constexpr unsigned kFullestMesh = kMeshTriplanar | kMeshBumps | kMeshShadows | kMeshSoftShadows;
 
 void* offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
@@ -42,8 +47,15 @@ struct GlRenderer::Impl {
     GLsizei indexCount = 0;
   };
   struct MeshUniforms {
-    GLint viewProj, color, emissive, unlit, hasTexture, texture, hasNormalMap, normalMap, uvScale, mapping;
+    GLint viewProj, color, emissive, texture, normalMap, uvScale;
     LightingUniforms light;
+  };
+  // One mesh program per feature set, linked on first use.
+  struct MeshProgram {
+    GLuint program = 0;
+    bool tried = false;
+    MeshUniforms u{};
+    std::uint64_t frame = 0;  // the frame whose camera and light it was given
   };
 
   struct SkyUniforms {
@@ -61,8 +73,10 @@ struct GlRenderer::Impl {
 
   bool es = false;
   GLuint programs[kShaderProgramCount] = {};
-  MeshUniforms mu[2]{};  // Mesh, MeshPlain
-  int meshVariant = 0;   // 1: the plain one
+  MeshProgram meshPrograms[kMeshFeatureCount];
+  std::uint64_t frameSerial = 0;
+  bool plainShading = false;    // low's surfaces
+  unsigned shadowFeatures = 0;  // the frame's: kMeshShadows, with kMeshSoftShadows, or none
   SkyUniforms su{};
   ParticleUniforms pu{};
   LineUniforms lu{};
@@ -70,6 +84,13 @@ struct GlRenderer::Impl {
   std::vector<Mesh> meshes;
   std::vector<GLuint> textures;
   GLuint instanceVbo = 0, emptyVao = 0;
+  // The shadow map's casters: wherever the camera looks, what stands in the sun's box.
+  DrawBatcher casterBatcher;
+  std::vector<DrawBatch> casterBatches;
+  std::vector<InstanceData> casterInstances;
+  SkinnedPlan casterBodies;
+  std::vector<std::pair<float, std::uint32_t>> order;
+  GLuint casterVbo = 0;
   GLuint particleVao = 0, particleVbo = 0;
   GLuint lineVao = 0, lineVbo = 0;
   GLuint overlayVao = 0, overlayVbo = 0;
@@ -96,21 +117,28 @@ struct GlRenderer::Impl {
   int maxSamples = 0;
 
   void lookUpUniforms();
+  static MeshUniforms meshUniforms(GLuint program);
+  // The program for `features` in use, with this frame's camera and light; null if it does not
+  // build (said once).
+  const MeshProgram* useMeshProgram(unsigned features, const FramePlan& plan);
+  unsigned featuresOf(const MaterialDesc& m) const;
   // The passes of a frame, in the order drawPlan runs them.
-  void drawShadows(const GlRenderer& r, const FramePlan& plan, const QualitySettings& q);
+  void drawShadows(const GlRenderer& r, const FrameDesc& frame, const FramePlan& plan,
+                   const QualitySettings& q);
   void beginScene(const FrameDesc& frame, const SceneTarget& t);
   void drawSky(const FrameDesc& frame, const CameraBasis& cam);
   void drawSkinned(const FramePlan& plan, const SkinnedPlan& skinnedPlan,
                    const std::vector<SkinnedMeshData>& meshes);
-  void drawMeshes(const GlRenderer& r, const FramePlan& plan);
+  // The opaque batches, or the blended ones (drawn last, over the sky).
+  void drawMeshes(const GlRenderer& r, const FramePlan& plan, bool blended);
   void drawParticles(const FramePlan& plan);
   void drawLines(const FramePlan& plan);
   void endScene(const SceneTarget& t);
   void drawOverlay(FontAtlas& atlas, const FramePlan& plan, int dw, int dh);
 
   void ensureShadowMap(int size);
-  void setMaterial(const MaterialDesc& m);
-  void drawBatch(const DrawBatch& b);
+  void setMaterial(const MeshUniforms& u, const MaterialDesc& m);
+  void drawBatch(const DrawBatch& b, GLuint instances);
   void uploadFont(FontAtlas& atlas);
 
   ~Impl() {
@@ -120,8 +148,8 @@ struct GlRenderer::Impl {
       glDeleteBuffers(1, &m.ibo);
     }
     if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
-    GLuint buffers[] = {instanceVbo, particleVbo, lineVbo, overlayVbo};
-    glDeleteBuffers(4, buffers);
+    GLuint buffers[] = {instanceVbo, casterVbo, particleVbo, lineVbo, overlayVbo};
+    glDeleteBuffers(5, buffers);
     GLuint vaos[] = {emptyVao, particleVao, lineVao, overlayVao};
     glDeleteVertexArrays(4, vaos);
     glDeleteTextures(1, &fontTexture);
@@ -132,6 +160,7 @@ struct GlRenderer::Impl {
     GLuint rbs[] = {sceneColor, sceneDepth};
     glDeleteRenderbuffers(2, rbs);
     for (GLuint p : programs) glDeleteProgram(p);
+    for (const MeshProgram& p : meshPrograms) glDeleteProgram(p.program);
   }
 
   // The scene's own colour and depth buffers, multisampled when `samples` > 0.
@@ -168,9 +197,14 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, std::string& erro
   Impl& g = *r->impl_;
   g.es = !qlDesktopGl();
   for (int i = 0; i < kShaderProgramCount; ++i) {
+    if (static_cast<ShaderProgram>(i) == ShaderProgram::Mesh) continue;  // by features, below
     g.programs[i] = link(static_cast<ShaderProgram>(i), g.es, error);
     if (!g.programs[i]) return nullptr;
   }
+  Impl::MeshProgram& fullest = g.meshPrograms[kFullestMesh];
+  fullest.tried = true;
+  fullest.program = link(ShaderProgram::Mesh, g.es, error, kFullestMesh);
+  if (!fullest.program) return nullptr;
   g.lookUpUniforms();
   glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
   glGenSamplers(1, &g.plainSampler);
@@ -180,6 +214,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, std::string& erro
   glSamplerParameteri(g.plainSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
   glGenBuffers(1, &g.instanceVbo);
+  glGenBuffers(1, &g.casterVbo);
   glGenVertexArrays(1, &g.emptyVao);
 
   glGenVertexArrays(1, &g.particleVao);
@@ -251,7 +286,7 @@ void GlRenderer::onMeshCreated(MeshId id, const MeshData& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  for (GLuint a = 3; a <= 7; ++a) {
+  for (GLuint a = 3; a <= 8; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -292,23 +327,17 @@ SunLight sunOf(const FrameDesc& frame) {
 
 }  // namespace
 
+GlRenderer::Impl::MeshUniforms GlRenderer::Impl::meshUniforms(GLuint program) {
+  auto m = [&](const char* n) { return glGetUniformLocation(program, n); };
+  MeshUniforms u{m("uViewProj"), m("uColor"), m("uEmissive"), m("uTexture"), m("uNormalMap"),
+                 m("uUvScale"),  {}};
+  u.light.lookUp(program);
+  return u;
+}
+
 void GlRenderer::Impl::lookUpUniforms() {
-  for (int variant = 0; variant < 2; ++variant) {
-    const ShaderProgram mp = variant ? ShaderProgram::MeshPlain : ShaderProgram::Mesh;
-    auto m = [&](const char* n) { return loc(mp, n); };
-    mu[variant] = {m("uViewProj"),
-                   m("uColor"),
-                   m("uEmissive"),
-                   m("uUnlit"),
-                   m("uHasTexture"),
-                   m("uTexture"),
-                   m("uHasNormalMap"),
-                   m("uNormalMap"),
-                   m("uUvScale"),
-                   m("uMapping"),
-                   {}};
-    mu[variant].light.lookUp(program(mp));
-  }
+  MeshProgram& fullest = meshPrograms[kFullestMesh];
+  fullest.u = meshUniforms(fullest.program);
   shadowViewProj = loc(ShaderProgram::Shadow, "uLightViewProj");
   auto s = [&](const char* n) { return loc(ShaderProgram::Sky, n); };
   su = {s("uRight"), s("uUp"),      s("uForward"), s("uTanHalf"),
@@ -349,11 +378,20 @@ void GlRenderer::Impl::ensureShadowMap(int size) {
   shadowSize = size;
 }
 
-// The opaque, lit batches once more, depth only, from the sun.
-void GlRenderer::Impl::drawShadows(const GlRenderer& r, const FramePlan& plan, const QualitySettings& q) {
+// What casts, depth only, from the sun: the opaque lit meshes and the bodies in the sun's box,
+// wherever the camera looks (a building behind the camera still shades the street ahead).
+void GlRenderer::Impl::drawShadows(const GlRenderer& r, const FrameDesc& frame, const FramePlan& plan,
+                                   const QualitySettings& q) {
   ensureShadowMap(lighting.shadows ? q.shadowMapSize : 1);
   lighting.shadowTexture = shadowTexture;
   if (!lighting.shadows) return;
+  casterBatcher.casters(frame, lighting.shadowViewProj, r.meshInfo(), r.castsShadow(), casterBatches,
+                        casterInstances);
+  if (!casterInstances.empty())
+    upload(casterVbo, casterInstances.data(), casterInstances.size() * sizeof(InstanceData));
+  CameraBasis sunView = plan.camera;
+  sunView.viewProjection = lighting.shadowViewProj;
+  casterBodies.build(frame, sunView, q, static_cast<std::uint32_t>(r.skinnedMeshes().size()), true);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glViewport(0, 0, shadowSize, shadowSize);
   glDepthMask(GL_TRUE);
@@ -366,20 +404,19 @@ void GlRenderer::Impl::drawShadows(const GlRenderer& r, const FramePlan& plan, c
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(program(ShaderProgram::Shadow));
   glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, lighting.shadowViewProj.m);
-  for (const DrawBatch& b : plan.batches) {
-    if (b.blended) break;  // blended batches come last
-    const MaterialDesc* m = r.material(b.material);
-    if (!m || m->unlit) continue;
-    drawBatch(b);
-  }
+  for (const DrawBatch& b : casterBatches) drawBatch(b, casterVbo);
+  skinned.drawDepth(es, lighting.shadowViewProj, casterBodies, r.skinnedMeshes());
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+// After the opaque things, on the far plane: only the pixels nothing covers are shaded.
 void GlRenderer::Impl::drawSky(const FrameDesc& frame, const CameraBasis& cam) {
-  glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   if (!frame.drawSky) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   const SunLight sun = sunOf(frame);
   glUseProgram(program(ShaderProgram::Sky));
   uniform3(su.right, cam.right);
@@ -392,35 +429,63 @@ void GlRenderer::Impl::drawSky(const FrameDesc& frame, const CameraBasis& cam) {
   uniform3(su.sunColor, sun.color, sun.intensity);
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::Impl::setMaterial(const MaterialDesc& m) {
-  const MeshUniforms& u = mu[meshVariant];
+unsigned GlRenderer::Impl::featuresOf(const MaterialDesc& m) const {
+  const bool tex = m.texture != kInvalidId && m.texture <= textures.size();
+  const bool normals = tex && m.normalTexture != kInvalidId && m.normalTexture <= textures.size();
+  return ShaderLibrary::meshFeatures(m.mapping, tex, normals, m.unlit, plainShading, shadowFeatures);
+}
+
+const GlRenderer::Impl::MeshProgram* GlRenderer::Impl::useMeshProgram(unsigned features,
+                                                                      const FramePlan& plan) {
+  if (features >= kMeshFeatureCount) return nullptr;
+  MeshProgram& p = meshPrograms[features];
+  if (!p.tried) {
+    p.tried = true;
+    std::string error;
+    p.program = link(ShaderProgram::Mesh, es, error, features);
+    if (!p.program) {
+      renderLog(error + "; the meshes of that kind are not drawn");
+      return nullptr;
+    }
+    p.u = meshUniforms(p.program);
+  }
+  if (!p.program) return nullptr;
+  glUseProgram(p.program);
+  if (p.frame != frameSerial) {
+    p.frame = frameSerial;
+    glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, plan.camera.viewProjection.m);
+    glUniform1i(p.u.texture, 0);
+    glUniform1i(p.u.normalMap, kNormalTextureUnit);
+    p.u.light.apply(lighting);
+  }
+  return &p;
+}
+
+void GlRenderer::Impl::setMaterial(const MeshUniforms& u, const MaterialDesc& m) {
   glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
   uniform3(u.emissive, m.emissive);
-  glUniform1i(u.unlit, m.unlit ? 1 : 0);
   glUniform2f(u.uvScale, m.uvScale.x, m.uvScale.y);
-  glUniform1i(u.mapping, static_cast<int>(m.mapping));
-  bool tex = m.texture != kInvalidId && m.texture <= textures.size();
-  glUniform1i(u.hasTexture, tex ? 1 : 0);
+  const bool tex = m.texture != kInvalidId && m.texture <= textures.size();
   glBindTexture(GL_TEXTURE_2D, tex ? textures[m.texture - 1] : 0);
-  // Bumps need a known tangent frame, which the world projections have.
-  bool normals = tex && m.mapping != TextureMapping::Uv && m.normalTexture != kInvalidId &&
-                 m.normalTexture <= textures.size();
-  glUniform1i(u.hasNormalMap, normals ? 1 : 0);
+  const bool normals = tex && m.normalTexture != kInvalidId && m.normalTexture <= textures.size();
   glActiveTexture(GL_TEXTURE0 + kNormalTextureUnit);
   glBindTexture(GL_TEXTURE_2D, normals ? textures[m.normalTexture - 1] : 0);
   glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::Impl::drawBatch(const DrawBatch& b) {
+void GlRenderer::Impl::drawBatch(const DrawBatch& b, GLuint instances) {
   if (b.mesh == kInvalidId || b.mesh > meshes.size()) return;
   const Mesh& mesh = meshes[b.mesh - 1];
   glBindVertexArray(mesh.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, instances);
   std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(InstanceData);
   for (GLuint a = 0; a < 5; ++a)
     glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), offset(base + a * 16));
+  glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                        offset(base + offsetof(InstanceData, lightMask)));
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(b.instanceCount));
 }
@@ -433,40 +498,47 @@ void GlRenderer::Impl::drawSkinned(const FramePlan& plan, const SkinnedPlan& ski
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(plan.camera.mirrored ? GL_CW : GL_CCW);
-  skinned.draw(es, lighting, plan, skinnedPlan, meshes);
+  skinned.draw(es, lighting, shadowFeatures, plan, skinnedPlan, meshes);
 }
 
-void GlRenderer::Impl::drawMeshes(const GlRenderer& r, const FramePlan& plan) {
+void GlRenderer::Impl::drawMeshes(const GlRenderer& r, const FramePlan& plan, bool blended) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(plan.camera.mirrored ? GL_CW : GL_CCW);
-  if (plan.batches.empty()) return;
-  const MeshUniforms& u = mu[meshVariant];
-  glUseProgram(program(meshVariant ? ShaderProgram::MeshPlain : ShaderProgram::Mesh));
-  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, plan.camera.viewProjection.m);
-  glUniform1i(u.texture, 0);
-  glUniform1i(u.normalMap, kNormalTextureUnit);
-  u.light.apply(lighting);
-  glBindSampler(0, meshVariant ? plainSampler : 0);
+  if (blended) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  }
+  glBindSampler(0, plainShading ? plainSampler : 0);
   glActiveTexture(GL_TEXTURE0);
   MaterialId current = kInvalidId;
-  bool blending = false;
-  for (const DrawBatch& b : plan.batches) {
-    if (b.blended && !blending) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      blending = true;
+  const MeshProgram* p = nullptr;
+  order.clear();
+  for (std::size_t i = 0; i < plan.batches.size(); ++i) {
+    const DrawBatch& b = plan.batches[i];
+    if (b.blended != blended) continue;
+    float nearest = 1e30f;
+    for (std::uint32_t k = 0; k < b.instanceCount; ++k) {
+      const float* m = plan.instances[b.firstInstance + k].model;
+      nearest = std::min(nearest, distance(Vec3{m[12], m[13], m[14]}, plan.camera.position));
     }
+    // Opaque ones nearest first, so the depth test spares the pixels they hide; blended ones
+    // in the order they came.
+    order.push_back({blended ? static_cast<float>(i) : nearest, static_cast<std::uint32_t>(i)});
+  }
+  std::sort(order.begin(), order.end());
+  for (const auto& [key, index] : order) {
+    const DrawBatch& b = plan.batches[index];
     if (b.material != current) {
       current = b.material;
       const MaterialDesc* m = r.material(b.material);
-      if (!m) continue;
-      setMaterial(*m);
+      p = m ? useMeshProgram(featuresOf(*m), plan) : nullptr;
+      if (p) setMaterial(p->u, *m);
     }
-    drawBatch(b);
+    if (p) drawBatch(b, instanceVbo);
   }
   glBindSampler(0, 0);
   glDepthMask(GL_TRUE);
@@ -597,14 +669,18 @@ void GlRenderer::drawPlan(const FrameDesc& frame, const FramePlan& plan) {
   // on OpenGL ES, where the window's buffer need not match ours in format for the resolve.
   t.samples = t.scaled || g.es ? 0 : std::min(q.msaaSamples, g.maxSamples);
   g.lighting = SceneLighting::of(frame, plan, q);
-  g.meshVariant = q.plainShading ? 1 : 0;
+  g.plainShading = q.plainShading;
+  g.shadowFeatures =
+      !g.lighting.shadows ? 0 : (q.softShadows ? kMeshShadows | kMeshSoftShadows : kMeshShadows);
+  ++g.frameSerial;
   if (!plan.batches.empty())
     upload(g.instanceVbo, plan.instances.data(), plan.instances.size() * sizeof(InstanceData));
-  g.drawShadows(*this, plan, q);
+  g.drawShadows(*this, frame, plan, q);
   g.beginScene(frame, t);
-  g.drawSky(frame, plan.camera);
   g.drawSkinned(plan, lastSkinnedPlan(), skinnedMeshes());
-  g.drawMeshes(*this, plan);
+  g.drawMeshes(*this, plan, false);
+  g.drawSky(frame, plan.camera);
+  g.drawMeshes(*this, plan, true);
   g.drawParticles(plan);
   g.drawLines(plan);
   g.endScene(t);

@@ -20,6 +20,7 @@ QL_REFLECT(MeshRenderer) {
   t.field("emissive", &MeshRenderer::emissive);
   t.field("center", &MeshRenderer::center);
   t.field("size", &MeshRenderer::size);
+  t.field("castShadows", &MeshRenderer::castShadows);
 }
 
 }  // namespace ql

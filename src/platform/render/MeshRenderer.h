@@ -27,6 +27,9 @@ class MeshRenderer : public Component {
   Vec3 center{0, 0, 0};    // local offset of the mesh, in the object's space
   Vec3 size{1, 1, 1};      // local scale of the mesh, before the object's scale
   Color tint{1, 1, 1, 1};  // run-time multiplier (hit flashes) that needs no new material
+  // False for what only takes shadows: a floor or ground with nothing under it, which would
+  // otherwise fill the whole shadow map.
+  bool castShadows = true;
 
   // The transform the mesh is drawn with.
   Mat4 worldMatrix() const;

@@ -14,10 +14,14 @@ struct QualitySettings {
   bool perPixelFog = true;   // false: fog computed per vertex
   int shadowMapSize = 2048;  // texels across the sun's shadow map; 0: no shadows
   float shadowRange = 45;    // metres the shadow map covers around the view
+  bool softShadows = true;   // four lookups of the map per pixel for a wider edge; false: one
   int msaaSamples = 4;       // edge smoothing of the 3D scene; 0: none
   bool glow = true;          // a soft halo around small glowing things (lamps, eyes, tail lights)
   // Cheaper surfaces: no bumps, highlights or blended projections, and an approximate sRGB curve.
   bool plainShading = false;
+  // Zombies nearer than this (metres) wear the full body, farther ones the cheaper body, whose
+  // difference does not show at that size (0: always the cheaper). Shadows use the cheaper one.
+  float fullBodyDistance = 25;
 };
 
 QualitySettings qualitySettings(Quality q);

@@ -47,6 +47,7 @@ SkinnedMeshId Renderer::createSkinnedMesh(const SkinnedMeshData& mesh) {
 MaterialId Renderer::createMaterial(const MaterialDesc& m) {
   materials_.push_back(m);
   blended_.push_back(m.color.a < 1.0f);
+  casts_.push_back(m.color.a >= 1.0f && !m.unlit);
   return static_cast<MaterialId>(materials_.size());
 }
 
@@ -54,6 +55,7 @@ bool Renderer::updateMaterial(MaterialId id, const MaterialDesc& m) {
   if (id == kInvalidId || id > materials_.size()) return false;
   materials_[id - 1] = m;
   blended_[id - 1] = m.color.a < 1.0f;
+  casts_[id - 1] = m.color.a >= 1.0f && !m.unlit;
   return true;
 }
 
@@ -130,7 +132,8 @@ void Renderer::render(const FrameDesc& frame) {
     s.instances += b.instanceCount;
     s.triangles += static_cast<std::uint64_t>(meshes_[b.mesh - 1].triangles) * b.instanceCount;
   }
-  skinnedPlan_.build(frame, plan_.camera, settings_, static_cast<std::uint32_t>(skinnedMeshes_.size()));
+  skinnedPlan_.build(frame, plan_.camera, settings_, static_cast<std::uint32_t>(skinnedMeshes_.size()), false,
+                     &plan_.lights);
   for (const SkinnedBatch& b : skinnedPlan_.batches) {
     ++s.drawCalls;
     ++s.batches;

@@ -114,6 +114,9 @@ class Renderer {
   std::uint32_t meshIndexCount(MeshId id) const;
   bool validTexture(TextureId id) const { return id != kInvalidId && id <= textureCount_; }
   const std::vector<SkinnedMeshData>& skinnedMeshes() const { return skinnedMeshes_; }
+  const std::vector<MeshInfo>& meshInfo() const { return meshes_; }
+  // castsShadow()[id - 1]: the material is opaque and lit, so what wears it shadows others.
+  const std::vector<bool>& castsShadow() const { return casts_; }
 
  private:
   void addGlow();
@@ -122,6 +125,7 @@ class Renderer {
   std::vector<std::uint32_t> meshIndices_;
   std::vector<MaterialDesc> materials_;
   std::vector<bool> blended_;
+  std::vector<bool> casts_;
   MeshId primitives_[kPrimitiveShapeCount] = {};
   std::uint32_t textureCount_ = 0;
   Quality quality_ = Quality::High;

@@ -147,21 +147,28 @@ MaterialId SceneRenderer::materialFor(const MeshRenderer& m, Engine& engine) {
   return id;
 }
 
-void SceneRenderer::addBody(SkinnedBody& body, FrameDesc& out) {
-  // Low quality draws the cheaper body; a shape is built and handed over once.
-  const int detail = renderer_.quality() == Quality::Low ? 0 : 1;
+SkinnedMeshId SceneRenderer::bodyMesh(SkinnedBody& body, int detail) {
+  // Each shape is built and handed over once.
   const std::string key = body.meshKey(detail);
   auto it = bodies_.find(key);
   if (it == bodies_.end())
     it = bodies_.emplace(key, renderer_.createSkinnedMesh(body.buildMesh(detail))).first;
-  if (it->second == kInvalidId) return;
+  return it->second;
+}
+
+void SceneRenderer::addBody(SkinnedBody& body, FrameDesc& out) {
   SkinnedItem item;
-  item.mesh = it->second;
+  const std::array<Mat4, kBodyBones> bones = body.boneMatrices();
+  body.bounds(bones, item.boundsMin, item.boundsMax);
+  // The full body near the camera, the cheaper one further off (and always for the shadow).
+  const Vec3 centre = (item.boundsMin + item.boundsMax) * 0.5f;
+  const bool near = distance(centre, out.camera.position) < renderer_.qualitySettings().fullBodyDistance;
+  item.shadowMesh = bodyMesh(body, 0);
+  item.mesh = near ? bodyMesh(body, 1) : item.shadowMesh;
+  if (item.mesh == kInvalidId) return;
   item.firstBone = static_cast<std::uint32_t>(out.bones.size());
   item.boneCount = kBodyBones;
-  const std::array<Mat4, kBodyBones> bones = body.boneMatrices();
   out.bones.insert(out.bones.end(), bones.begin(), bones.end());
-  body.bounds(bones, item.boundsMin, item.boundsMax);
   const BodyLooks& l = body.looks();
   item.skin = l.skin;
   item.shirt = l.shirt;
@@ -205,7 +212,8 @@ void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
     for (const auto& c : o->components()) {
       if (!c->enabled()) continue;
       if (auto* m = ComponentClass::cast<MeshRenderer>(c.get())) {
-        out.items.push_back({meshFor(m->mesh, engine), materialFor(*m, engine), m->worldMatrix(), m->tint});
+        out.items.push_back(
+            {meshFor(m->mesh, engine), materialFor(*m, engine), m->worldMatrix(), m->tint, m->castShadows});
         ++stats_.meshRenderers;
       } else if (auto* b = ComponentClass::cast<SkinnedBody>(c.get())) {
         addBody(*b, out);

@@ -54,6 +54,7 @@ class SceneRenderer {
 
  private:
   void addBody(SkinnedBody& body, FrameDesc& out);
+  SkinnedMeshId bodyMesh(SkinnedBody& body, int detail);
   MeshId meshFor(const std::string& name, Engine& engine);
   MaterialId materialFor(const MeshRenderer& m, Engine& engine);
   TextureId textureFor(const std::string& name, Engine& engine);

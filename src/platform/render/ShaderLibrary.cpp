@@ -1,16 +1,18 @@
 #include "platform/render/ShaderLibrary.h"
 
+#include <utility>
+
 namespace ql {
 
 namespace {
 
 // The scene's light, shared by every lit pass: colours arrive in linear space, the result leaves
 // through the tone curve, and fog is laid over in display space so it meets the sky's horizon.
+// The lamps a surface adds up are its own short list (see kLightListVs), not all of the frame's.
 const char* kLighting = R"(
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uLightCount;
 uniform vec4 uLightPosRange[8];
 uniform vec3 uLightColor[8];
 uniform vec3 uCameraPos;
@@ -19,41 +21,51 @@ uniform int uFogPerPixel;
 uniform vec2 uFogRange;
 uniform vec3 uFogColor;
 uniform float uExposure;
-uniform int uShadowOn;
 uniform highp sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec2 uShadowTexel;  // one texel of the map, and its size in metres
 
+// The sRGB curve both ways: a square and a square root at low, close fits elsewhere (the exact
+// powers cost a software rasteriser dearly).
 #ifdef QL_PLAIN
 vec3 toLinear(vec3 c) { return c * c; }
 #else
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toLinear(vec3 c) {
+  c = max(c, vec3(0.0));
+  return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
+}
 #endif
 
 float sunShadow(vec3 worldPos, vec3 n) {
-#ifdef QL_PLAIN
+#ifndef QL_SHADOWS
   return 1.0;
-#endif
-  if (uShadowOn == 0) return 1.0;
+#else
   // Pushed out along the normal by about a texel, so a lit face does not shadow itself.
   vec4 p = uShadowMatrix * vec4(worldPos + n * (uShadowTexel.y * 1.5), 1.0);
   vec3 c = p.xyz / p.w;
   vec2 edge = abs(c.xy - 0.5);
   if (max(edge.x, edge.y) >= 0.5 || c.z >= 1.0) return 1.0;
+#ifdef QL_SOFT_SHADOWS
   // Four filtered taps half a texel apart: a soft edge about two texels wide.
   float t = uShadowTexel.x;
   float s = texture(uShadowMap, vec3(c.xy + vec2(-t, -t) * 0.75, c.z));
   s += texture(uShadowMap, vec3(c.xy + vec2(t, -t) * 0.75, c.z));
   s += texture(uShadowMap, vec3(c.xy + vec2(-t, t) * 0.75, c.z));
   s += texture(uShadowMap, vec3(c.xy + vec2(t, t) * 0.75, c.z));
+  s *= 0.25;
+#else
+  // One filtered tap: the edge blends over a texel.
+  float s = texture(uShadowMap, c);
+#endif
   // Fade out towards the map's border instead of ending in a line.
   float fade = smoothstep(0.42, 0.5, max(edge.x, edge.y));
-  return mix(s * 0.25, 1.0, fade);
+  return mix(s, 1.0, fade);
+#endif
 }
 
-// Albedo (linear) under the sun, the sky's ambient and the nearby lamps; `rough` 0..1 sets the
-// highlight's size and strength.
-vec3 litColor(vec3 albedo, vec3 worldPos, vec3 n, float rough) {
+// Albedo (linear) under the sun, the sky's ambient and the lamps of `lights` (a list from
+// lightList); `rough` 0..1 sets the highlight's size and strength.
+vec3 litColor(vec3 albedo, vec3 worldPos, vec3 n, float rough, int lights) {
 #ifdef QL_PLAIN
   rough = 1.0;
 #endif
@@ -70,8 +82,10 @@ vec3 litColor(vec3 albedo, vec3 worldPos, vec3 n, float rough) {
     diffuse += sun * ndl;
     highlight += sun * (shineK * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * ndl);
   }
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uLightCount) break;
+  int count = lights & 15;
+  for (int k = 0; k < 8; ++k) {
+    if (k >= count) break;
+    int i = (lights >> (4 + 3 * k)) & 7;
     vec3 toLight = uLightPosRange[i].xyz - worldPos;
     float dist = length(toLight);
     float r = uLightPosRange[i].w;
@@ -83,7 +97,9 @@ vec3 litColor(vec3 albedo, vec3 worldPos, vec3 n, float rough) {
     float nl = max(dot(n, ld), 0.0);
     vec3 c = uLightColor[i] * fall;
     diffuse += c * nl;
+#ifndef QL_PLAIN
     highlight += c * (shineK * pow(max(dot(n, normalize(ld + v)), 0.0), shininess) * nl);
+#endif
   }
   return albedo * diffuse + highlight;
 }
@@ -101,8 +117,29 @@ vec3 toDisplay(vec3 linear) {
 #ifdef QL_PLAIN
   return sqrt(mapped);
 #else
-  return pow(mapped, vec3(1.0 / 2.2));
+  vec3 s1 = sqrt(mapped);
+  vec3 s2 = sqrt(s1);
+  return 0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * sqrt(s2);
 #endif
+}
+)";
+
+// For a lit pass's vertex shader: the lamps of the frame (uLightCount of them) an instance's
+// `mask` names (bit i: lamp i reaches it), as the list litColor walks: the count in bits 0..3,
+// then each lamp's index in 3 bits.
+const char* kLightListVs = R"(
+uniform int uLightCount;
+int lightList(float mask) {
+  int m = int(mask + 0.5);
+  int list = 0;
+  int count = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (i < uLightCount && ((m >> i) & 1) != 0) {
+      list |= i << (4 + 3 * count);
+      ++count;
+    }
+  }
+  return list | count;
 }
 )";
 
@@ -115,6 +152,7 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iTint;
+layout(location = 8) in float iLights;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform vec2 uFogRange;
@@ -123,7 +161,9 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vTint;
 out float vFog;
+flat out int vLights;
 void main() {
+  vLights = lightList(iLights);
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   // Inverse-transpose of rotation * scale without a matrix inverse: divide by the squared scale.
@@ -139,23 +179,23 @@ void main() {
 }
 )";
 
+// Each material kind gets a program of its own (see meshFeatures): a branch a shader takes for
+// some materials only would cost every pixel on a software rasteriser, which runs both sides.
 const char* kMeshFs = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vTint;
 in float vFog;
+flat in int vLights;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
-uniform int uUnlit;
-uniform int uHasTexture;
 uniform sampler2D uTexture;
-uniform int uHasNormalMap;
 uniform sampler2D uNormalMap;
 uniform vec2 uUvScale;
-uniform int uMapping;  // 0: the mesh's own uv, 1: box (world, by the face's axis), 2: triplanar
 out vec4 fragColor;
 
+#if defined(QL_BOX) || defined(QL_TRIPLANAR)
 // One planar projection along world axis `axis`: colour (alpha: roughness) and the normal with
 // the map's bumps turned into that plane's frame.
 vec4 sampleAxis(int axis, vec3 n, out vec3 bumped) {
@@ -179,47 +219,46 @@ vec4 sampleAxis(int axis, vec3 n, out vec3 bumped) {
     b = vec3(0.0, 1.0, 0.0);
   }
   uv *= uUvScale;
+#ifdef QL_BUMPS
+  vec3 m = texture(uNormalMap, uv).xyz * 2.0 - 1.0;
+  bumped = normalize(t * m.x + b * m.y + n * max(m.z, 0.05));
+#else
   bumped = n;
-#ifndef QL_PLAIN
-  if (uHasNormalMap != 0) {
-    vec3 m = texture(uNormalMap, uv).xyz * 2.0 - 1.0;
-    bumped = normalize(t * m.x + b * m.y + n * max(m.z, 0.05));
-  }
 #endif
   return texture(uTexture, uv);
 }
+#endif
 
 void main() {
   vec4 base = uColor * vTint;
   vec3 n = normalize(vNormal);
   float rough = 1.0;  // flat colours are matt; a texture's alpha says how shiny it is
   vec3 albedo = base.rgb;
-  if (uHasTexture != 0) {
-    vec4 tex;
-    if (uMapping == 0) {
-      tex = texture(uTexture, vUv * uUvScale);
-    } else {
-      vec3 an = abs(n);
-#ifdef QL_PLAIN
-      if (true) {
+#if defined(QL_UV)
+  vec4 tex = texture(uTexture, vUv * uUvScale);
+#elif defined(QL_BOX)
+  vec3 an = abs(n);
+  int axis = an.x >= an.y && an.x >= an.z ? 0 : (an.y >= an.z ? 1 : 2);
+  vec4 tex = sampleAxis(axis, n, n);
+#elif defined(QL_TRIPLANAR)
+  vec3 w = pow(abs(n), vec3(4.0));
+  w /= w.x + w.y + w.z;
+  vec3 nx, ny, nz;
+  vec4 tex = sampleAxis(0, n, nx) * w.x + sampleAxis(1, n, ny) * w.y + sampleAxis(2, n, nz) * w.z;
+  n = normalize(nx * w.x + ny * w.y + nz * w.z);
 #else
-      if (uMapping == 1) {
+  vec4 tex = vec4(1.0);
 #endif
-        int axis = an.x >= an.y && an.x >= an.z ? 0 : (an.y >= an.z ? 1 : 2);
-        tex = sampleAxis(axis, n, n);
-      } else {
-        vec3 w = pow(an, vec3(4.0));
-        w /= w.x + w.y + w.z;
-        vec3 nx, ny, nz;
-        tex = sampleAxis(0, n, nx) * w.x + sampleAxis(1, n, ny) * w.y + sampleAxis(2, n, nz) * w.z;
-        n = normalize(nx * w.x + ny * w.y + nz * w.z);
-      }
-    }
-    albedo *= tex.rgb;
-    rough = tex.a;
-  }
+  albedo *= tex.rgb;
+#if defined(QL_UV) || defined(QL_BOX) || defined(QL_TRIPLANAR)
+  rough = tex.a;
+#endif
   // Unlit colours and the glow on top are display colours, as they were picked.
-  vec3 rgb = uUnlit != 0 ? albedo : toDisplay(litColor(toLinear(albedo), vWorldPos, n, rough));
+#ifdef QL_UNLIT
+  vec3 rgb = albedo;
+#else
+  vec3 rgb = toDisplay(litColor(toLinear(albedo), vWorldPos, n, rough, vLights));
+#endif
   rgb = mix(rgb + uEmissive, uFogColor, fogAmount(vWorldPos, vFog));
   fragColor = vec4(rgb, base.a);
 }
@@ -355,17 +394,47 @@ void main() {
 }  // namespace
 
 const char* ShaderLibrary::lighting() { return kLighting; }
+const char* ShaderLibrary::lightList() { return kLightListVs; }
 
-std::string ShaderLibrary::source(ShaderProgram program, ShaderStage stage, bool es) {
+std::string ShaderLibrary::defines(unsigned features) {
+  static const std::pair<unsigned, const char*> kNames[] = {
+      {kMeshUv, "QL_UV"},       {kMeshBox, "QL_BOX"},         {kMeshTriplanar, "QL_TRIPLANAR"},
+      {kMeshBumps, "QL_BUMPS"}, {kMeshShadows, "QL_SHADOWS"}, {kMeshSoftShadows, "QL_SOFT_SHADOWS"},
+      {kMeshPlain, "QL_PLAIN"}, {kMeshUnlit, "QL_UNLIT"}};
+  std::string s;
+  for (const auto& [bit, name] : kNames)
+    if (features & bit) s += std::string("#define ") + name + " 1\n";
+  return s;
+}
+
+unsigned ShaderLibrary::meshFeatures(TextureMapping mapping, bool textured, bool bumps, bool unlit,
+                                     bool plain, unsigned shadows) {
+  unsigned f = 0;
+  if (textured) {
+    // The plain surfaces blend no projections: a round thing takes the axis it faces most.
+    if (mapping == TextureMapping::Triplanar && !plain)
+      f |= kMeshTriplanar;
+    else if (mapping == TextureMapping::Uv)
+      f |= kMeshUv;
+    else
+      f |= kMeshBox;
+  }
+  if (unlit) return f | kMeshUnlit;
+  // Bumps need a known tangent frame, which the world projections have.
+  if (bumps && !plain && (f & (kMeshBox | kMeshTriplanar))) f |= kMeshBumps;
+  if (plain) return f | kMeshPlain;
+  return f | (shadows & (kMeshShadows | kMeshSoftShadows));
+}
+
+std::string ShaderLibrary::source(ShaderProgram program, ShaderStage stage, bool es, unsigned features) {
   std::string s = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                        "precision mediump sampler2D; precision highp sampler2DShadow;\n"
                      : "#version 330 core\n";
   bool vs = stage == ShaderStage::Vertex;
   switch (program) {
     case ShaderProgram::Mesh:
-    case ShaderProgram::MeshPlain:
-      if (!vs && program == ShaderProgram::MeshPlain) s += "#define QL_PLAIN 1\n";
-      if (!vs) s += kLighting;
+      s += defines(features);
+      s += vs ? kLightListVs : kLighting;
       s += vs ? kMeshVs : kMeshFs;
       break;
     case ShaderProgram::Shadow:
@@ -391,8 +460,6 @@ const char* ShaderLibrary::name(ShaderProgram program) {
   switch (program) {
     case ShaderProgram::Mesh:
       return "mesh";
-    case ShaderProgram::MeshPlain:
-      return "plain mesh";
     case ShaderProgram::Shadow:
       return "shadow";
     case ShaderProgram::Sky:

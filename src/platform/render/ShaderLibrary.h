@@ -3,22 +3,43 @@
 // 3.00 (phones); only the first lines differ.
 #include <string>
 
+#include "platform/render/Renderer.h"
+
 namespace ql {
 
-// MeshPlain: the mesh shader without bumps, highlights, shadows or triplanar blending (low).
-enum class ShaderProgram { Mesh, MeshPlain, Shadow, Sky, Particle, Line, Overlay };
-inline constexpr int kShaderProgramCount = 7;
+enum class ShaderProgram { Mesh, Shadow, Sky, Particle, Line, Overlay };
+inline constexpr int kShaderProgramCount = 6;
 enum class ShaderStage { Vertex, Fragment };
+
+// What a mesh program is built with: at most one way of laying a texture on (none: a flat
+// colour), then bumps from a normal map, the sun's shadow (one filtered lookup, or four for a
+// softer edge with kMeshSoftShadows), the plain surfaces of low quality (no bumps, highlights
+// or shadows, a square for the sRGB curve) or no light at all.
+inline constexpr unsigned kMeshUv = 1, kMeshBox = 2, kMeshTriplanar = 4, kMeshBumps = 8, kMeshShadows = 16,
+                          kMeshSoftShadows = 32, kMeshPlain = 64, kMeshUnlit = 128;
+inline constexpr unsigned kMeshFeatureCount = 256;  // feature sets are below this
 
 class ShaderLibrary {
  public:
-  // Complete source with the #version line (and precision qualifiers for ES).
-  static std::string source(ShaderProgram program, ShaderStage stage, bool es);
+  // Complete source with the #version line (and precision qualifiers for ES); `features` are
+  // the mesh program's.
+  static std::string source(ShaderProgram program, ShaderStage stage, bool es, unsigned features = 0);
+  // The mesh features a material draws with, reduced to those that change its picture: a plain
+  // surface has no bumps or shadows, an unlit one no light, bumps need a world projection.
+  // `shadows`: kMeshShadows, with kMeshSoftShadows, or 0.
+  static unsigned meshFeatures(TextureMapping mapping, bool textured, bool bumps, bool unlit, bool plain,
+                               unsigned shadows);
+  // "#define QL_..." lines for the features (the lighting's QL_SHADOWS, QL_SOFT_SHADOWS and
+  // QL_PLAIN among them).
+  static std::string defines(unsigned features);
   static const char* name(ShaderProgram program);
   // The lighting functions every lit pass shares (litColor, sunShadow, fogAmount, toDisplay and
   // their uniforms); a pass's fragment shader puts it after the #version lines and before its
   // own code, and sets the uniforms with GlLighting.
   static const char* lighting();
+  // For the vertex shader of a lit pass: lightList(mask), which turns an instance's mask of the
+  // frame's lamps that reach it into the list litColor takes (as a flat int).
+  static const char* lightList();
 };
 
 }  // namespace ql

@@ -33,12 +33,13 @@ out vec3 vNormal;
 out vec3 vRest;
 out float vAlong;
 flat out int vRegion;
-out vec2 vLook;
-out vec3 vSkinColor;
-out vec3 vCloth;
-out vec3 vEyes;
-out vec4 vTint;
+flat out vec2 vLook;
+flat out vec3 vSkinColor;
+flat out vec3 vCloth;
+flat out vec3 vEyes;
+flat out vec4 vTint;
 out float vFog;
+flat out int vLights;
 mat4 bone(int i) {
   int x = (i % 64) * 4;
   int y = i / 64;
@@ -60,6 +61,7 @@ void main() {
   vCloth = region == 2 ? iTrousers.rgb : iShirt.rgb;
   vEyes = iEyes.rgb;
   vTint = iTint;
+  vLights = lightList(iBones.w);
   float d = length(world.xyz - uCameraPos);
   vFog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
   gl_Position = uViewProj * world;
@@ -72,12 +74,13 @@ in vec3 vNormal;
 in vec3 vRest;
 in float vAlong;
 flat in int vRegion;
-in vec2 vLook;
-in vec3 vSkinColor;
-in vec3 vCloth;
-in vec3 vEyes;
-in vec4 vTint;
+flat in vec2 vLook;
+flat in vec3 vSkinColor;
+flat in vec3 vCloth;
+flat in vec3 vEyes;
+flat in vec4 vTint;
 in float vFog;
+flat in int vLights;
 out vec4 fragColor;
 float hash3(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
@@ -126,10 +129,16 @@ void main() {
   // The scenery's light: linear, with the sun's shadow, through the same tone curve; the eyes'
   // glow is a display colour laid on top.
   vec3 nrm = normalize(vNormal);
-  vec3 rgb = toDisplay(litColor(toLinear(col), vWorldPos, nrm, 1.0)) + glow;
+  vec3 rgb = toDisplay(litColor(toLinear(col), vWorldPos, nrm, 1.0, vLights)) + glow;
   rgb = mix(rgb, uFogColor, fogAmount(vWorldPos, vFog));
   fragColor = vec4(rgb, 1.0);
 }
+)";
+
+// Depth only, for the sun's shadow map.
+const char* kDepthFs = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
 )";
 
 std::string preamble(bool es) {
@@ -141,9 +150,12 @@ void* offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
 }  // namespace
 
-std::string SkinnedMeshPass::vertexSource(bool es) { return preamble(es) + kSkinnedVs; }
-std::string SkinnedMeshPass::fragmentSource(bool es) {
-  return preamble(es) + ShaderLibrary::lighting() + kSkinnedFs;
+std::string SkinnedMeshPass::vertexSource(bool es) {
+  return preamble(es) + ShaderLibrary::lightList() + kSkinnedVs;
+}
+std::string SkinnedMeshPass::fragmentSource(bool es, unsigned shadows) {
+  return preamble(es) + ShaderLibrary::defines(shadows & (kMeshShadows | kMeshSoftShadows)) +
+         ShaderLibrary::lighting() + kSkinnedFs;
 }
 
 struct SkinnedMeshPass::Impl {
@@ -151,10 +163,15 @@ struct SkinnedMeshPass::Impl {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
   };
+  // The lit bodies without the sun's shadow on them, with it and with its softer edge, and their
+  // depth for the shadow map.
+  struct Program {
+    GLuint program = 0;
+    GLint viewProj = -1, bones = -1;
+    LightingUniforms light;
+  };
   bool tried = false;
-  GLuint program = 0;
-  GLint viewProj = -1, bones = -1;
-  LightingUniforms light;
+  Program lit[3], depth;
   std::vector<Mesh> meshes;
   GLuint instanceVbo = 0, boneTexture = 0;
   int boneRows = 0;
@@ -167,22 +184,32 @@ struct SkinnedMeshPass::Impl {
     }
     if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
     if (boneTexture) glDeleteTextures(1, &boneTexture);
-    if (program) glDeleteProgram(program);
+    for (const Program* p : {&lit[0], &lit[1], &lit[2], &depth})
+      if (p->program) glDeleteProgram(p->program);
   }
 
-  bool ready(bool es) {
-    if (tried) return program != 0;
-    tried = true;
+  static bool link(Program& p, const std::string& vs, const std::string& fs, const char* name) {
     std::string error;
-    program = linkProgram(vertexSource(es), fragmentSource(es), "skinned", error);
-    if (!program) {
+    p.program = linkProgram(vs, fs, name, error);
+    if (!p.program) {
       renderLog(error + "; zombies' bodies are not drawn");
       return false;
     }
-    auto l = [&](const char* n) { return glGetUniformLocation(program, n); };
-    viewProj = l("uViewProj");
-    light.lookUp(program);
-    bones = l("uBones");
+    p.viewProj = glGetUniformLocation(p.program, "uViewProj");
+    p.bones = glGetUniformLocation(p.program, "uBones");
+    p.light.lookUp(p.program);
+    return true;
+  }
+
+  bool ready(bool es) {
+    if (tried) return depth.program != 0;
+    tried = true;
+    const std::string vs = vertexSource(es);
+    if (!link(lit[0], vs, fragmentSource(es, 0), "skinned") ||
+        !link(lit[1], vs, fragmentSource(es, kMeshShadows), "skinned") ||
+        !link(lit[2], vs, fragmentSource(es, kMeshShadows | kMeshSoftShadows), "skinned") ||
+        !link(depth, vs, preamble(es) + kDepthFs, "skinned depth"))
+      return false;
     glGenBuffers(1, &instanceVbo);
     glGenTextures(1, &boneTexture);
     glBindTexture(GL_TEXTURE_2D, boneTexture);
@@ -224,6 +251,32 @@ struct SkinnedMeshPass::Impl {
     return m;
   }
 
+  // The bones and instances of a pass.
+  void upload(const SkinnedPlan& s) {
+    glActiveTexture(GL_TEXTURE0 + kBoneTextureUnit);
+    uploadBones(s);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const auto bytes = static_cast<GLsizeiptr>(s.instances.size() * sizeof(SkinnedInstance));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.instances.data());
+  }
+
+  void drawBatches(const SkinnedPlan& s, const std::vector<SkinnedMeshData>& data) {
+    for (const SkinnedBatch& b : s.batches) {
+      if (b.mesh == kInvalidId || b.mesh > data.size()) continue;
+      const Mesh& m = mesh(b.mesh, data);
+      glBindVertexArray(m.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(SkinnedInstance);
+      for (GLuint a = 0; a < 6; ++a)
+        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(SkinnedInstance), offset(base + a * 16));
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(b.instanceCount));
+    }
+    glBindVertexArray(0);
+  }
+
   void uploadBones(const SkinnedPlan& s) {
     glBindTexture(GL_TEXTURE_2D, boneTexture);
     const GLsizei w = kBonesPerRow * 4;
@@ -239,36 +292,28 @@ struct SkinnedMeshPass::Impl {
 SkinnedMeshPass::SkinnedMeshPass() : impl_(std::make_unique<Impl>()) {}
 SkinnedMeshPass::~SkinnedMeshPass() = default;
 
-void SkinnedMeshPass::draw(bool es, const SceneLighting& lighting, const FramePlan& plan,
-                           const SkinnedPlan& s, const std::vector<SkinnedMeshData>& meshes) {
-  if (s.batches.empty()) return;
+void SkinnedMeshPass::drawDepth(bool es, const Mat4& lightViewProj, const SkinnedPlan& s,
+                                const std::vector<SkinnedMeshData>& meshes) {
   Impl& g = *impl_;
-  if (!g.ready(es)) return;
-  glUseProgram(g.program);
-  glActiveTexture(GL_TEXTURE1);
-  g.uploadBones(s);
-  glUniform1i(g.bones, 1);
-  const CameraBasis& cam = plan.camera;
-  glUniformMatrix4fv(g.viewProj, 1, GL_FALSE, cam.viewProjection.m);
-  g.light.apply(lighting);
+  if (s.batches.empty() || !g.ready(es)) return;
+  g.upload(s);
+  glUseProgram(g.depth.program);
+  glUniform1i(g.depth.bones, kBoneTextureUnit);
+  glUniformMatrix4fv(g.depth.viewProj, 1, GL_FALSE, lightViewProj.m);
+  g.drawBatches(s, meshes);
+}
 
-  glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-  const auto bytes = static_cast<GLsizeiptr>(s.instances.size() * sizeof(SkinnedInstance));
-  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.instances.data());
-  for (const SkinnedBatch& b : s.batches) {
-    if (b.mesh == kInvalidId || b.mesh > meshes.size()) continue;
-    const Impl::Mesh& m = g.mesh(b.mesh, meshes);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-    const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(SkinnedInstance);
-    for (GLuint a = 0; a < 6; ++a)
-      glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(SkinnedInstance), offset(base + a * 16));
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(b.instanceCount));
-  }
-  glBindVertexArray(0);
-  glActiveTexture(GL_TEXTURE0);
+void SkinnedMeshPass::draw(bool es, const SceneLighting& lighting, unsigned shadows, const FramePlan& plan,
+                           const SkinnedPlan& s, const std::vector<SkinnedMeshData>& meshes) {
+  Impl& g = *impl_;
+  if (s.batches.empty() || !g.ready(es)) return;
+  g.upload(s);
+  const Impl::Program& p = g.lit[(shadows & kMeshSoftShadows) ? 2 : (shadows & kMeshShadows) ? 1 : 0];
+  glUseProgram(p.program);
+  glUniform1i(p.bones, kBoneTextureUnit);
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, plan.camera.viewProjection.m);
+  p.light.apply(lighting);
+  g.drawBatches(s, meshes);
 }
 
 }  // namespace ql

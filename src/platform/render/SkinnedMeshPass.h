@@ -24,16 +24,20 @@ class SkinnedMeshPass {
   SkinnedMeshPass(const SkinnedMeshPass&) = delete;
   SkinnedMeshPass& operator=(const SkinnedMeshPass&) = delete;
 
-  // The shaders' source, with the first lines for desktop GL or GLSL ES.
+  // The shaders' source, with the first lines for desktop GL or GLSL ES; `shadows`: how the
+  // sun's shadow map is looked up (kMeshShadows, with kMeshSoftShadows, or 0: not).
   static std::string vertexSource(bool es);
-  static std::string fragmentSource(bool es);
+  static std::string fragmentSource(bool es, unsigned shadows);
 
-  // Depth testing and face culling as the opaque meshes have them; leaves them so. meshes[id - 1]
-  // is uploaded on its first draw. A shader that does not build is logged once and the bodies
-  // are then skipped.
-  // Lit as the scenery is: `lighting` is the frame's, its shadow map included.
-  void draw(bool es, const SceneLighting& lighting, const FramePlan& plan, const SkinnedPlan& skinned,
-            const std::vector<SkinnedMeshData>& meshes);
+  // Both passes: meshes[id - 1] is uploaded on its first draw; a shader that does not build is
+  // logged once and the bodies are then skipped.
+  // The bodies' depth into the bound shadow map, seen by `lightViewProj` (a plan built for it).
+  void drawDepth(bool es, const Mat4& lightViewProj, const SkinnedPlan& skinned,
+                 const std::vector<SkinnedMeshData>& meshes);
+  // Depth testing and face culling as the opaque meshes have them; leaves them so. Lit as the
+  // scenery is: `lighting` is the frame's, its shadow map looked up as `shadows` says.
+  void draw(bool es, const SceneLighting& lighting, unsigned shadows, const FramePlan& plan,
+            const SkinnedPlan& skinned, const std::vector<SkinnedMeshData>& meshes);
 
  private:
   struct Impl;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/render/DrawBatcher.h"
+
 namespace ql {
 
 namespace {
@@ -42,12 +44,14 @@ void planes(const Mat4& m, Plane out[6]) {
 }  // namespace
 
 void SkinnedPlan::build(const FrameDesc& frame, const CameraBasis& cam, const QualitySettings& quality,
-                        std::uint32_t meshCount) {
+                        std::uint32_t meshCount, bool shadows, const std::vector<PointLight>* lights) {
   clear();
   Plane pl[6];
   planes(cam.viewProjection, pl);
-  std::vector<std::uint32_t> order;
-  order.reserve(frame.skinned.size());
+  order_.clear();
+  auto meshOf = [&](const SkinnedItem& it) {
+    return shadows && it.shadowMesh != kInvalidId && it.shadowMesh <= meshCount ? it.shadowMesh : it.mesh;
+  };
   for (std::uint32_t i = 0; i < frame.skinned.size(); ++i) {
     const SkinnedItem& it = frame.skinned[i];
     if (it.mesh == kInvalidId || it.mesh > meshCount || it.boneCount == 0 ||
@@ -63,21 +67,25 @@ void SkinnedPlan::build(const FrameDesc& frame, const CameraBasis& cam, const Qu
       ++culled;
       continue;
     }
-    order.push_back(i);
+    order_.push_back({meshOf(it), distance(centre, cam.position), i});
   }
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return frame.skinned[a].mesh < frame.skinned[b].mesh;
-  });
+  // By mesh, one draw each; nearer bodies first, so a depth test spares what they hide.
+  std::sort(order_.begin(), order_.end());
   std::uint32_t bonesUsed = 0;
-  for (std::uint32_t idx : order) {
+  for (const auto& [m, away, idx] : order_) {
     const SkinnedItem& it = frame.skinned[idx];
-    if (batches.empty() || batches.back().mesh != it.mesh)
-      batches.push_back({it.mesh, static_cast<std::uint32_t>(instances.size()), 0});
+    const SkinnedMeshId mesh = meshOf(it);
+    if (batches.empty() || batches.back().mesh != mesh)
+      batches.push_back({mesh, static_cast<std::uint32_t>(instances.size()), 0});
     ++batches.back().instanceCount;
     SkinnedInstance inst{};
     inst.bones[0] = static_cast<float>(bonesUsed);
     inst.bones[1] = it.seed;
     inst.bones[2] = it.tear;
+    if (lights) {
+      const Vec3 centre = (it.boundsMin + it.boundsMax) * 0.5f;
+      inst.bones[3] = lightMask(*lights, centre, (it.boundsMax - it.boundsMin).length() * 0.5f);
+    }
     put(inst.skin, it.skin);
     put(inst.shirt, it.shirt);
     put(inst.trousers, it.trousers);

@@ -3,6 +3,7 @@
 // into one instanced draw each, their bones packed as the GPU reads them. Built by the shared
 // Renderer code so every backend counts the same draws.
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "platform/render/FramePlan.h"
@@ -11,7 +12,7 @@
 namespace ql {
 
 struct SkinnedInstance {
-  float bones[4];  // first bone's texel row start, seed, tear, unused
+  float bones[4];  // first bone's texel row start, seed, tear, the lights that reach it (lightMask)
   float skin[4], shirt[4], trousers[4], eyes[4], tint[4];
 };
 
@@ -39,9 +40,14 @@ struct SkinnedPlan {
     boneRows = 0;
     culled = invalid = 0;
   }
-  // meshCount: the skinned mesh ids handed out are 1..meshCount.
+  // meshCount: the skinned mesh ids handed out are 1..meshCount. The bodies `camera` sees (its
+  // view-projection; its position for the draw distance); `shadows`: as they cast their shadow,
+  // in their shadow meshes. Each is told which of `lights` (the frame's lamps) reach it.
   void build(const FrameDesc& frame, const CameraBasis& camera, const QualitySettings& quality,
-             std::uint32_t meshCount);
+             std::uint32_t meshCount, bool shadows = false, const std::vector<PointLight>* lights = nullptr);
+
+ private:
+  std::vector<std::tuple<SkinnedMeshId, float, std::uint32_t>> order_;  // kept for its room
 };
 
 }  // namespace ql

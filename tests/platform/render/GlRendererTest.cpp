@@ -142,6 +142,60 @@ TEST_F(GlRendererTest, SunShadowDarkensTheGroundBesideAHoveringBox) {
   }
 }
 
+// A tall box just outside the view, the sun slanting along +x: its shadow still reaches the
+// ground the camera sees, because the shadow map takes what stands in the sun's box, not
+// what the camera sees.
+TEST_F(GlRendererTest, ShadowsFallFromCastersOutsideTheView) {
+  r().setQuality(Quality::Medium);
+  frame.camera.position = {0, 10, 0};
+  frame.camera.rotation = Quat::euler(90, 0, 0);
+  frame.sun.direction = {2, -1, 0};
+  MaterialId grey = r().createMaterial({{0.8f, 0.8f, 0.8f, 1}});
+  frame.items.push_back(box({0, -0.1f, 0}, grey, {40, 0.2f, 40}));
+  // x = -16.5..-15.5, 7 m tall: its shadow covers the ground from x = -15.5 to -1.5.
+  frame.items.push_back(box({-16, 3.5f, 0}, grey, {1, 7, 0.5f}));
+  Bitmap img = draw();
+  EXPECT_EQ(r().stats().culled, 1u);  // the box itself is not in view
+  CameraBasis cb = DrawBatcher::cameraBasis(frame.camera, float(kW) / kH);
+  auto lum = [&](Vec3 p) {
+    Vec3 v = cb.viewProjection.transformPoint(p);
+    float w = -(cb.view.transformPoint(p).z);
+    int x = int((v.x / w * 0.5f + 0.5f) * kW), y = int((0.5f - v.y / w * 0.5f) * kH);
+    return img.mean(x - 3, y - 3, 6, 6).r;
+  };
+  const float open = lum({3, 0, 0});
+  EXPECT_GT(open, 100);
+  EXPECT_LT(lum({-4, 0, 0}), open * 0.7f);
+}
+
+// The hovering box again, once casting and once marked as only taking shadows (as a floor is).
+TEST_F(GlRendererTest, APieceThatOnlyTakesShadowsCastsNone) {
+  r().setQuality(Quality::Medium);
+  frame.camera.position = {0, 10, 0};
+  frame.camera.rotation = Quat::euler(90, 0, 0);
+  frame.sun.direction = {1, -1, 0};
+  MaterialId grey = r().createMaterial({{0.8f, 0.8f, 0.8f, 1}});
+  CameraBasis cb = DrawBatcher::cameraBasis(frame.camera, float(kW) / kH);
+  for (bool casts : {true, false}) {
+    frame.items.clear();
+    frame.items.push_back(box({0, -0.1f, 0}, grey, {30, 0.2f, 30}));
+    frame.items.push_back(box({2, 1.5f, 0}, grey, {2, 2, 2}));
+    frame.items.back().castsShadow = casts;
+    Bitmap img = draw();
+    auto lum = [&](Vec3 p) {
+      Vec3 v = cb.viewProjection.transformPoint(p);
+      float w = -(cb.view.transformPoint(p).z);
+      int x = int((v.x / w * 0.5f + 0.5f) * kW), y = int((0.5f - v.y / w * 0.5f) * kH);
+      return img.mean(x - 3, y - 3, 6, 6).r;
+    };
+    const float shade = lum({4.3f, 0, 0}), open = lum({-4.3f, 0, 0});
+    if (casts)
+      EXPECT_LT(shade, open * 0.7f);
+    else
+      EXPECT_NEAR(shade, open, open * 0.05f);
+  }
+}
+
 TEST_F(GlRendererTest, OverlayRectangleAndTextChangeTheirRegionsOnly) {
   Bitmap before = draw();
   frame.overlay.push_back(OverlayItem::filled({20, 20, 60, 40}, {1, 1, 0, 1}));
@@ -184,6 +238,38 @@ TEST_F(GlRendererTest, PointLightBrightensWhatItReaches) {
   frame.pointLights.push_back({{0, 0, 4}, {1, 1, 1, 1}, 2, 6});
   float lit = draw().mean(kW / 2 - 8, kH / 2 - 8, 16, 16).r;
   EXPECT_GT(lit, dark + 60);
+}
+
+// Each thing adds up only the lamps that reach it, judged by its bounding sphere: a wall far
+// wider than the lamp's reach, its middle well out of reach, is still lit where the lamp is;
+// a box out of reach is not.
+TEST_F(GlRendererTest, LampsLightWhatTheyReachOnWideThingsToo) {
+  frame.sun.intensity = 0;
+  frame.ambient = {0.05f, 0.05f, 0.05f, 1};
+  MaterialId grey = r().createMaterial({{0.8f, 0.8f, 0.8f, 1}});
+  struct Case {
+    const char* what;
+    Vec3 at, size;
+    Vec3 lamp;
+    bool lit;
+  };
+  const Case cases[] = {
+      {"wall centred 25 m off", {25, 0, 6}, {60, 8, 1}, {0, 0, 4}, true},
+      {"box in reach", {0, 0, 6}, {8, 8, 1}, {0, 0, 4}, true},
+      {"box out of reach", {0, 0, 6}, {8, 8, 1}, {0, 0, -2.5f}, false},
+  };
+  for (const Case& c : cases) {
+    frame.items.clear();
+    frame.pointLights.clear();
+    frame.items.push_back(box(c.at, grey, c.size));
+    const float dark = draw().mean(kW / 2 - 8, kH / 2 - 8, 16, 16).r;
+    frame.pointLights.push_back({c.lamp, {1, 1, 1, 1}, 2, 6});
+    const float lit = draw().mean(kW / 2 - 8, kH / 2 - 8, 16, 16).r;
+    if (c.lit)
+      EXPECT_GT(lit, dark + 60) << c.what;
+    else
+      EXPECT_NEAR(lit, dark, 2) << c.what;
+  }
 }
 
 TEST_F(GlRendererTest, AdditiveParticleGlowsAndEmissiveIgnoresDarkness) {

@@ -16,7 +16,7 @@ TEST(RenderQuality, ThePixelBudgetLowersTheSceneScaleOnlyBeyondIt) {
       {Quality::High, 1280, 720, 0, 1.0f},                // no budget
       {Quality::High, 1280, 720, 1280L * 720, 1.0f},      // just within
       {Quality::High, 1280, 721, 1280L * 720, 0.99931f},  // one row beyond
-      {Quality::Medium, 1280, 720, 1280L * 720, 0.8f},
+      {Quality::Medium, 1280, 720, 1280L * 720, 0.75f},
       // A phone at 915 x 412 CSS pixels and a density of 2.625: 2402 x 1082 pixels.
       {Quality::High, 2402, 1082, 1280L * 720, 0.59549f},
       {Quality::Low, 2402, 1082, 1280L * 720, 0.35729f},

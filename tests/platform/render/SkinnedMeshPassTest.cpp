@@ -9,6 +9,7 @@
 #include "platform/anim/ZombieRig.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/SceneLook.h"
 #include "platform/render/SceneRenderer.h"
@@ -109,6 +110,56 @@ TEST(SkinnedMeshPassTest, TheBodyIsDrawnWhereItsRigIsStandingAndFallen) {
 }
 
 TEST(SkinnedMeshPassTest, TheShadersRunUnderOpenGlEs) { expectDrawnWithinItsBounds(GraphicsApi::Gles30); }
+
+// Looking straight down on a zombie standing on grey ground, the sun slanting along +x: its
+// shadow darkens the ground just beside it on that side at the qualities with a shadow map,
+// and not at low.
+TEST(SkinnedMeshPassTest, AZombieShadowsTheGroundBesideIt) {
+  test::GlTestWindow gl(GraphicsApi::Gl33Core, kW, kH);
+  if (!gl.renderer) GTEST_SKIP() << "no OpenGL context: " << gl.why;
+  ZombieScene s;
+  Camera* cam = Camera::main(s.engine);
+  ASSERT_NE(cam, nullptr);
+  cam->transform().setPosition({0, 6, 0});
+  cam->transform().setRotation(Quat::euler(90, 0, 0));
+  SceneLook* look = s.engine.findObjectOfType<SceneLook>();
+  look->sunDirection = {1, -1, 0};
+  look->sunIntensity = 1;
+  auto* ground = s.engine.createObject("Ground").addComponent<MeshRenderer>();
+  ground->color = {0.7f, 0.7f, 0.7f, 1};
+  ground->center = {0, -0.1f, 0};
+  ground->size = {20, 0.2f, 20};
+  s.engine.step();
+  SceneRenderer scene(*gl.renderer, s.engine.assetsDir());
+  struct Case {
+    Quality quality;
+    bool shadowed;
+  };
+  for (Case c : {Case{Quality::High, true}, Case{Quality::Medium, true}, Case{Quality::Low, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.quality));
+    scene.setQuality(c.quality);
+    scene.draw(s.engine);
+    Bitmap img;
+    ASSERT_TRUE(gl.renderer->readPixels(img));
+    const Mat4& vp = gl.renderer->lastPlan().camera.viewProjection;
+    auto lum = [&](Vec3 p) {
+      const Vec3 ndc = vp.transformPoint(p);
+      const float w = vp.at(3, 0) * p.x + vp.at(3, 1) * p.y + vp.at(3, 2) * p.z + vp.at(3, 3);
+      const int x = static_cast<int>((ndc.x / w * 0.5f + 0.5f) * kW);
+      const int y = static_cast<int>((0.5f - ndc.y / w * 0.5f) * kH);
+      const Bitmap::Mean m = img.mean(x - 2, y - 2, 4, 4);
+      return (m.r + m.g + m.b) / 3.0f;
+    };
+    // The body stands about 1.8 m tall over x = 0: with the sun at 45 degrees its shadow lies
+    // on x = 0.3..1.6, the same stretch on the other side is open ground.
+    const float shade = lum({1.0f, 0, 0}), open = lum({-1.0f, 0, 0});
+    EXPECT_GT(open, 60);
+    if (c.shadowed)
+      EXPECT_LT(shade, open * 0.8f);
+    else
+      EXPECT_NEAR(shade, open, open * 0.05f);
+  }
+}
 
 TEST(SkinnedMeshPassTest, DrawCallsStayTheSameForOneZombieOrTwenty) {
   ZombieScene s;
