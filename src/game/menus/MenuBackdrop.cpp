@@ -138,6 +138,7 @@ bool MenuBackdrop::show() {
   c->fieldOfView = fieldOfView;
   c->farClipPlane = 150;
   camera_ = &cam;
+  root_ = &root;
   shown_ = true;
   place(clock_);
   return true;
@@ -167,7 +168,12 @@ void MenuBackdrop::place(float seconds) {
 void MenuBackdrop::LateUpdate() {
   // Game time: under a full-screen advert the street stands still with the rest of the game.
   clock_ += engine().time().deltaTime;
-  if (shown_) place(clock_);
+  GameObject* root = root_.get();
+  if (!shown_ || !root) return;
+  const GameObject* panel = seenWith.get();
+  const bool seen = !panel || panel->activeInHierarchy();
+  if (root->activeSelf() != seen) root->setActive(seen);
+  if (seen) place(clock_);
 }
 
 QL_REFLECT(MenuBackdrop) {
@@ -182,6 +188,7 @@ QL_REFLECT(MenuBackdrop) {
   t.field("fieldOfView", &MenuBackdrop::fieldOfView);
   t.field("quality", &MenuBackdrop::quality);
   t.field("pixelBudget", &MenuBackdrop::pixelBudget);
+  t.field("seenWith", &MenuBackdrop::seenWith);
 }
 
 }  // namespace ql

@@ -31,6 +31,9 @@ class MenuBackdrop : public Component {
   // How it is drawn: the "Graphics" level (0 low) and the most pixels the 3D picture takes.
   int quality = 0;
   int pixelBudget = 640 * 360;
+  // The street is drawn only while this panel is up (the main menu's own); the full screens that
+  // cover it (levels, arsenal, store...) then cost no 3D at all. None: always.
+  Ref<GameObject> seenWith;
 
   // Loads the scenery, the walkers and the camera (once). False, with one log line, when the
   // map cannot be read; the menu then stands on its plain background.
@@ -49,6 +52,7 @@ class MenuBackdrop : public Component {
   void addWalkers(GameObject& root);
   void place(float seconds);
 
+  Ref<GameObject> root_;
   bool shown_ = false;
   bool failed_ = false;
   float clock_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "game/FingerTap.h"
 #include "game/menus/MenuBackdrop.h"
 #include "platform/anim/SkinnedBody.h"
 #include "platform/core/Camera.h"
@@ -56,6 +57,25 @@ TEST(MenuBackdrop, ShownItBringsTheMapsSceneryWalkersAndACameraButNoPhysics) {
   EXPECT_EQ(Camera::main(m.e), nullptr);
   EXPECT_EQ(m.e.findObjectOfType<MeshRenderer>(), nullptr);
   EXPECT_EQ(m.e.findObjectOfType<SkinnedBody>(), nullptr);
+}
+
+TEST(MenuBackdrop, AFullScreenOverTheMainMenuTakesTheStreetAwayUntilItCloses) {
+  Backdrop m;
+  ASSERT_TRUE(m.b->show());
+  pump(m.e);
+  ASSERT_NE(Camera::main(m.e), nullptr);
+  ASSERT_TRUE(fingerTap(*m.e.find("Canvas/MainPanel/Levels")));
+  pump(m.e, 2);
+  EXPECT_EQ(Camera::main(m.e), nullptr);
+  EXPECT_EQ(m.e.findObjectOfType<MeshRenderer>(), nullptr) << "nothing of the street is drawn";
+  ASSERT_TRUE(fingerTap(*m.e.find("Canvas/LevelSelection/Back")));
+  pump(m.e, 2);
+  EXPECT_NE(Camera::main(m.e), nullptr);
+  EXPECT_NE(m.e.findObjectOfType<MeshRenderer>(), nullptr);
+  // The settings open over the main menu, which stays up, and so does the street.
+  ASSERT_TRUE(fingerTap(*m.e.find("Canvas/MainPanel/Settings")));
+  pump(m.e, 2);
+  EXPECT_NE(Camera::main(m.e), nullptr);
 }
 
 TEST(MenuBackdrop, AMapThatCannotBeReadIsSaidOnceAndTheMenuStays) {
