@@ -410,7 +410,8 @@ def quiet_group(alpha=0.0):
     return {"type": "CanvasGroup", "alpha": alpha, "interactable": False, "blocksRaycasts": False}
 
 
-def button(name, rect, label, method, color="#8c1c13", arg=None, interactable=None, size=44, back=False):
+def button(name, rect, label, method, color="#8c1c13", arg=None, interactable=None, size=44, back=False,
+           icon=None):
     click = {"target": ".", "method": method}
     if arg is not None:
         click["arg"] = arg
@@ -419,7 +420,13 @@ def button(name, rect, label, method, color="#8c1c13", arg=None, interactable=No
         b["interactable"] = interactable
     if back:  # what Esc or the controller's B presses on its panel
         b["back"] = True
-    return ui(name, rect, [image(color), b], [ui("Label", fill_rt(), [text(label, size)])])
+    if icon is None:
+        return ui(name, rect, [image(color), b], [ui("Label", fill_rt(), [text(label, size)])])
+    # The menus' drawn icon at the left end, the caption centred in what is left of the button.
+    glyph = ui("Icon", rt((0, 0.5), (0, 0.5), (22, 0), (57, 57), (0, 0.5)),
+               [dict(image("#ffffff", f"icons/{icon}"), raycastTarget=False)])
+    caption = ui("Label", rt((0, 0), (1, 1), (34, 0), (-90, 0)), [text(label, size)])
+    return ui(name, rect, [image(color), b], [glyph, caption])
 
 
 def panel(name, title, rows, buttons, tint="#0b0d10e6"):
@@ -433,9 +440,14 @@ def panel(name, title, rows, buttons, tint="#0b0d10e6"):
     n = len(buttons)
     for i, (bname, label, method) in enumerate(buttons):
         x = (i - (n - 1) / 2) * 340
-        children.append(button(bname, center_rt((x, -330), (300, 110)), label, method))
+        children.append(button(bname, center_rt((x, -330), (300, 110)), label, method,
+                               icon=PANEL_ICONS.get(label)))
     return ui(name, fill_rt(), [image(tint)], children, active=False)
 
+
+# The icon beside each panel button's caption (assets/ui/icons, drawn by menu_icons.py).
+PANEL_ICONS = {"Resume": "play", "Restart": "retry", "Replay": "retry", "Retry": "retry", "Home": "home",
+               "Next": "next"}
 
 REWARD_ROWS = [("Mission", "Mission"), ("Kills", "Zombies killed"), ("HeadshotCash", "Headshot cash"),
                ("ComboCash", "Combo cash"), ("ItemDrops", "Item drops"), ("Total", "Total reward")]

@@ -57,7 +57,11 @@ std::string ClipLibrary::cachePath(std::string_view name) const {
   if (dir_.empty()) return {};
   // The version is part of the path: builds of two versions side by side (a developer's
   // checkouts, an old and a new install) keep a cache each instead of remaking each other's.
-  return (fs::path(dir_) / ("v" + std::to_string(kSynthVersion)) / (std::string(name) + ".wav")).string();
+  std::string version = std::to_string(kSynthVersion);
+  version.insert(0, 1, 'v');
+  fs::path file = fs::path(dir_) / version / name;
+  file += ".wav";
+  return file.string();
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::clip(std::string_view name) {
