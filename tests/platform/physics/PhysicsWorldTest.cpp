@@ -526,6 +526,43 @@ TEST_F(TriggerTest, IgnoredPairMakesNoEventsUntilTheIgnoreIsLifted) {
   EXPECT_THAT(phasesFor(zone, zombie), ElementsAre(TriggerPhase::Enter));
 }
 
+// A body that rests long enough to settle, in a crowd of others, still meets the triggers it moves
+// into, one made after it settled among them, and none that is gone.
+TEST_F(TriggerTest, SettledBodyInACrowdMeetsTriggersItMovesInto) {
+  BodyHandle zoneA = box(kTrigger, {10, 1, 0}, {1, 2, 1}, BodyKind::Trigger);
+  BodyHandle zoneB = box(kTrigger + 10, {20, 1, 0}, {1, 2, 1}, BodyKind::Trigger);
+  std::vector<BodyHandle> crowd;
+  for (int i = 0; i < 40; ++i)
+    crowd.push_back(capsule(100 + i, {0.3f * float(i % 8), 1, 0.3f * float(i / 8)}));
+  BodyHandle zombie = capsule(kZombie, {0, 1, -3});
+  for (int i = 0; i < 5; ++i) world.step(1 / 60.0f);  // everyone settles
+  BodyHandle zoneC = box(kFar, {30, 1, 0}, {1, 2, 1}, BodyKind::Trigger);
+  world.destroyBody(zoneB);
+
+  struct Frame {
+    float x;
+    std::vector<TriggerPhase> a, c;
+  };
+  const std::vector<Frame> frames = {
+      {0.0f, {}, {}},
+      {10.0f, {TriggerPhase::Enter}, {}},
+      {10.1f, {TriggerPhase::Stay}, {}},  // within its padded bounds: no refit, still inside
+      {20.0f, {TriggerPhase::Exit}, {}},  // where zoneB was
+      {30.0f, {}, {TriggerPhase::Enter}},
+      {31.3f, {}, {TriggerPhase::Stay}},
+      {31.5f, {}, {TriggerPhase::Exit}},
+  };
+  for (const Frame& f : frames) {
+    world.setTransform(zombie, {f.x, 1, -0.5f}, Quat::identity());
+    for (size_t i = 0; i < crowd.size(); i += 3)  // part of the crowd jostles every frame
+      world.setTransform(crowd[i], world.position(crowd[i]) + Vec3{0.4f, 0, 0}, Quat::identity());
+    world.step(1 / 60.0f);
+    EXPECT_THAT(phasesFor(zoneA, zombie), ElementsAreArray(f.a)) << "x = " << f.x;
+    EXPECT_THAT(phasesFor(zoneC, zombie), ElementsAreArray(f.c)) << "x = " << f.x;
+    for (const TriggerEvent& e : world.triggerEvents()) EXPECT_NE(e.other.index, crowd[0].index);
+  }
+}
+
 class CapsuleMoveTest : public PhysicsWorldTest {
  protected:
   CapsuleMoveTest() {
