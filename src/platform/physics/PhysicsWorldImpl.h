@@ -299,6 +299,8 @@ struct PhysicsWorld::Impl {
 
   // Queries (PhysicsQueries.cpp).
   void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const;
+  void rayTestNearest(const btVector3& from, const btVector3& to,
+                      btCollisionWorld::RayResultCallback& cb) const;
 
   // Trigger overlaps (PhysicsTriggers.cpp).
   void collectOverlaps();
