@@ -452,22 +452,15 @@ bool AI::playerCreepsUpBehind(float t0) const {
          !sprinting && dot(targetDirection, transform().forward()) < -0.45f;
 }
 
-// The sight ray's verdict lies with its first hit that is not the agent's own body, so the
-// nearest hit alone settles it, unless that is a part of the agent (or its object is gone): only
-// then is every hit along the ray gathered. In a pack, where the line to the player crosses many
-// bodies, that spares a test of each of them.
+// The sight ray's verdict lies with its first hit that is not the agent's own body: the nearest
+// hit past its own parts settles it. In a pack, where the line to the player crosses many bodies,
+// the ray stops at the first of them.
 void AI::castTheSightRay(Vec3 from, GameObject& t) {
   const auto mask = static_cast<uint32_t>(searchMask);
-  const std::optional<RaycastHit> nearest =
-      Physics::Raycast(engine(), from, targetDirection, targetDistance, mask);
   hits.clear();
-  if (!nearest) return;
-  const Transform* ht = nearest->transform();
-  if (ht && (!ht->isChildOf(transform()) || ht->isChildOf(t.transform()))) {
+  if (auto nearest = Physics::RaycastPastOwn(engine(), from, targetDirection, targetDistance, transform(),
+                                             &t.transform(), mask))
     hits.push_back(*nearest);
-    return;
-  }
-  hits = Physics::RaycastAll(engine(), from, targetDirection, targetDistance, mask);
 }
 
 // The hits of the sight ray, in the order the query hands them back: anything but the target and

@@ -104,7 +104,7 @@ class AI : public NpcAgent {
   Vec3 targetPos{};
   float targetDistance = 0;
   Vec3 targetDirection{};
-  std::vector<RaycastHit> hits;  // what the last sight ray met that decides it, nearest first
+  std::vector<RaycastHit> hits;  // the hit that decides the last sight ray, if it met anything
   RaycastHit attackHit;
   bool sightBlocked = false;
   bool pursueTarget = false;

@@ -1,6 +1,7 @@
 #include "platform/physics/Physics.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsScene.h"
 
@@ -47,6 +48,27 @@ std::vector<RaycastHit> Physics::RaycastAll(Engine& e, Vec3 origin, Vec3 directi
   for (const PhysicsHit& h : raw)
     if (auto r = convert(s, h)) out.push_back(*r);
   return out;
+}
+
+std::optional<RaycastHit> Physics::RaycastPastOwn(Engine& e, Vec3 origin, Vec3 direction, float maxDistance,
+                                                  const Transform& own, const Transform* keep,
+                                                  uint32_t layerMask) {
+  struct OwnParts final : RayPassOver {
+    const PhysicsScene& scene;
+    const Transform& own;
+    const Transform* keep;
+    OwnParts(const PhysicsScene& s, const Transform& o, const Transform* k) : scene(s), own(o), keep(k) {}
+    bool passesOver(uint64_t userValue) const override {
+      const Collider* c = scene.colliderOf(userValue);
+      if (!c) return false;
+      const Transform& t = c->transform();
+      return t.isChildOf(own) && !(keep && t.isChildOf(*keep));
+    }
+  };
+  PhysicsScene& s = PhysicsScene::of(e);
+  const OwnParts parts(s, own, keep);
+  return convert(s,
+                 s.world().rayCastNearest(origin, direction, maxDistance, filterOf(layerMask, false), parts));
 }
 
 std::optional<RaycastHit> Physics::Linecast(Engine& e, Vec3 from, Vec3 to, uint32_t layerMask) {

@@ -35,6 +35,11 @@ class Physics {
                                            uint32_t layerMask = AllLayers, bool hitTriggers = false);
   static std::vector<RaycastHit> RaycastAll(Engine& e, Vec3 origin, Vec3 direction, float maxDistance,
                                             uint32_t layerMask = AllLayers, bool hitTriggers = false);
+  // The nearest hit that is not a part of `own` (colliders on its object and below it), unless
+  // that part is also within `keep`: an agent's sight ray past its own arms.
+  static std::optional<RaycastHit> RaycastPastOwn(Engine& e, Vec3 origin, Vec3 direction, float maxDistance,
+                                                  const Transform& own, const Transform* keep = nullptr,
+                                                  uint32_t layerMask = AllLayers);
   static std::optional<RaycastHit> Linecast(Engine& e, Vec3 from, Vec3 to, uint32_t layerMask = AllLayers);
   static std::optional<RaycastHit> SphereCast(Engine& e, Vec3 origin, float radius, Vec3 direction,
                                               float maxDistance, uint32_t layerMask = AllLayers);

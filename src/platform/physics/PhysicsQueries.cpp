@@ -40,6 +40,18 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
   }
 };
 
+// The nearest hit the caller does not pass over. A passed-over hit leaves the ray as long as it was.
+struct NearestRay : ClosestRay {
+  const RayPassOver& passOver;
+  NearestRay(const btVector3& from, const btVector3& to, Admission a, const RayPassOver& p)
+      : ClosestRay(from, to, a), passOver(p) {}
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    const PhysicsBody* b = admission.impl->bodyOf(r.m_collisionObject);
+    if (b && passOver.passesOver(b->user)) return m_closestHitFraction;
+    return ClosestRay::addSingleResult(r, normalInWorld);
+  }
+};
+
 struct AllRay : btCollisionWorld::RayResultCallback {
   Admission admission;
   std::vector<PhysicsHit>* out;
@@ -84,18 +96,24 @@ struct RayWalk : btBroadphaseRayCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     if (result.m_closestHitFraction == btScalar(0)) return false;
     auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!result.needsCollision(obj->getBroadphaseHandle())) return true;
     const btCollisionShape* shape = obj->getCollisionShape();
     const int type = shape->getShapeType();
+    // Most bodies a ray's bounds meet it passes by: the exact tests come first, and whether the
+    // query admits the body is asked only of what they hit.
     if (type == BOX_SHAPE_PROXYTYPE)
       hitBox(obj, static_cast<const btBoxShape&>(*shape));
     else if (type == SPHERE_SHAPE_PROXYTYPE)
       hitSphere(obj, static_cast<const btSphereShape&>(*shape));
     else if (type == CAPSULE_SHAPE_PROXYTYPE && static_cast<const btCapsuleShape&>(*shape).getUpAxis() == 1)
       hitCapsule(obj, static_cast<const btCapsuleShape&>(*shape));
-    else
+    else if (result.needsCollision(obj->getBroadphaseHandle()))
       btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, obj->getWorldTransform(), result);
     return true;
+  }
+  void report(const btCollisionObject* obj, const btVector3& normal, btScalar fraction) {
+    if (!result.needsCollision(const_cast<btCollisionObject*>(obj)->getBroadphaseHandle())) return;
+    btCollisionWorld::LocalRayResult hit(obj, nullptr, normal, fraction);
+    result.addSingleResult(hit, true);
   }
   // Slabs in the box's own frame. A ray that starts inside the box does not hit it, as with
   // Bullet's convex shapes.
@@ -129,8 +147,7 @@ struct RayWalk : btBroadphaseRayCallback {
     if (axis < 0 || enter < 0 || enter > 1 || enter >= result.m_closestHitFraction) return;
     btVector3 n(0, 0, 0);
     n[axis] = side;
-    btCollisionWorld::LocalRayResult hit(obj, nullptr, t.getBasis() * n, enter);
-    result.addSingleResult(hit, true);
+    report(obj, t.getBasis() * n, enter);
   }
   // Where a ray from `o` along the unit direction `d` first enters the sphere, as a distance
   // along it; negative when it starts inside or passes by.
@@ -152,8 +169,7 @@ struct RayWalk : btBroadphaseRayCallback {
     if (s < 0 || s > length) return;
     const btScalar fraction = s / length;
     if (fraction >= result.m_closestHitFraction) return;
-    btCollisionWorld::LocalRayResult hit(obj, nullptr, (from - centre + dir * s) / r, fraction);
-    result.addSingleResult(hit, true);
+    report(obj, (from - centre + dir * s) / r, fraction);
   }
   // The capsule is the union of a side cylinder and two end spheres: the ray enters it where
   // it first enters one of them. Worked in the capsule's frame with a unit direction.
@@ -192,8 +208,7 @@ struct RayWalk : btBroadphaseRayCallback {
     btVector3 n = p - nearestOnAxis(p);
     if (n.length2() <= btScalar(1e-12)) return;
     n.normalize();
-    btCollisionWorld::LocalRayResult hit(obj, nullptr, t.getBasis() * n, fraction);
-    result.addSingleResult(hit, true);
+    report(obj, t.getBasis() * n, fraction);
   }
 };
 
@@ -223,6 +238,60 @@ void PhysicsWorld::Impl::rayTest(const btVector3& from, const btVector3& to,
   RayWalk walk(from, to, cb);
   // const_cast: Bullet's broadphase query is logically const but not declared so.
   const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, to, walk);
+}
+
+// Both trees of the broadphase, nearer boxes along the ray first, each box met only while it
+// starts before the nearest hit so far.
+void PhysicsWorld::Impl::rayTestNearest(const btVector3& from, const btVector3& to,
+                                        btCollisionWorld::RayResultCallback& cb) const {
+  RayWalk walk(from, to, cb);
+  const btScalar length = walk.m_lambda_max;
+  struct Entry {
+    const btDbvtNode* node;
+    btScalar enter;
+  };
+  thread_local std::vector<Entry> stack;
+  stack.clear();
+  auto enterOf = [&](const btDbvtNode* n, btScalar& enter) {
+    const btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
+    const btScalar reach = std::min(length, cb.m_closestHitFraction * length + btScalar(kReachSlack));
+    return btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0, reach);
+  };
+  // Farther first onto the stack, so the nearer comes off it first.
+  auto push = [&](const btDbvtNode* a, const btDbvtNode* b) {
+    btScalar ea = 0, eb = 0;
+    const bool hitA = a && enterOf(a, ea), hitB = b && enterOf(b, eb);
+    if (hitA && hitB && eb < ea) {
+      std::swap(a, b);
+      std::swap(ea, eb);
+    }
+    if (hitB) stack.push_back({b, eb});
+    if (hitA) stack.push_back({a, ea});
+  };
+  push(broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root);
+  while (!stack.empty()) {
+    const Entry e = stack.back();
+    stack.pop_back();
+    if (cb.m_closestHitFraction == btScalar(0)) return;
+    if (e.enter > cb.m_closestHitFraction * length + btScalar(kReachSlack)) continue;
+    if (e.node->isleaf())
+      walk.process(static_cast<const btBroadphaseProxy*>(e.node->data));
+    else
+      push(e.node->childs[0], e.node->childs[1]);
+  }
+}
+
+std::optional<PhysicsHit> PhysicsWorld::rayCastNearest(Vec3 origin, Vec3 direction, float maxDistance,
+                                                       const QueryFilter& filter,
+                                                       const RayPassOver& passOver) const {
+  const Impl& w = *impl_;
+  if (!w.prepareCast(origin, direction, maxDistance, "rayCastNearest")) return std::nullopt;
+  btVector3 from = toBt(origin), to = toBt(origin + direction * maxDistance);
+  NearestRay cb(from, to, w.admission(filter), passOver);
+  w.rayTestNearest(from, to, cb);
+  if (!cb.hasHit()) return std::nullopt;
+  return w.makeHit(cb.m_collisionObject, fromBt(cb.m_hitPointWorld), fromBt(cb.m_hitNormalWorld),
+                   float(cb.m_closestHitFraction) * maxDistance);
 }
 
 std::optional<PhysicsHit> PhysicsWorld::rayCast(Vec3 origin, Vec3 direction, float maxDistance,

@@ -77,12 +77,14 @@ void PhysicsWorld::Impl::addToWorld(PhysicsBody& b) {
   world.addCollisionObject(b.object.get(), group, mask);
   b.inWorld = true;
   b.padded = false;
+  if (b.kind == BodyKind::Trigger) triggerSlots.push_back(uint32_t(b.object->getUserIndex()));
 }
 
 void PhysicsWorld::Impl::removeFromWorld(PhysicsBody& b) {
   if (!b.inWorld) return;
   world.removeCollisionObject(b.object.get());
   b.inWorld = false;
+  if (b.kind == BodyKind::Trigger) std::erase(triggerSlots, uint32_t(b.object->getUserIndex()));
 }
 
 void PhysicsWorld::Impl::applyTransform(PhysicsBody& b) {
@@ -113,7 +115,74 @@ void PhysicsWorld::Impl::refreshBounds(PhysicsBody& b) {
   b.padLo = lo - pad;
   b.padHi = hi + pad;
   b.padded = true;
-  broadphase.setAabb(b.object->getBroadphaseHandle(), b.padLo, b.padHi, &dispatcher);
+  if (b.kind == BodyKind::Kinematic && settings.filterPairs)
+    refitKinematic(static_cast<btDbvtProxy*>(b.object->getBroadphaseHandle()), b.padLo, b.padHi);
+  else
+    broadphase.setAabb(b.object->getBroadphaseHandle(), b.padLo, b.padHi, &dispatcher);
+}
+
+namespace {
+// The broadphase's lists of proxies by the stage they last moved in (links[0] back, links[1] on).
+void unlinkProxy(btDbvtProxy* p, btDbvtProxy*& list) {
+  if (p->links[0])
+    p->links[0]->links[1] = p->links[1];
+  else
+    list = p->links[1];
+  if (p->links[1]) p->links[1]->links[0] = p->links[0];
+}
+void linkProxy(btDbvtProxy* p, btDbvtProxy*& list) {
+  p->links[0] = nullptr;
+  p->links[1] = list;
+  if (list) list->links[0] = p;
+  list = p;
+}
+}  // namespace
+
+// btDbvtBroadphase::setAabb, but for a body that pairs only with triggers: after the tree is
+// refitted it searches both trees for every leaf the new bounds meet (a crowd's other bodies,
+// the walls and floor under them), only for the filter to refuse all but the triggers. Here the
+// refitted leaf is met against the triggers alone; the pairs found are the same.
+void PhysicsWorld::Impl::refitKinematic(btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi) {
+  btDbvtBroadphase& bp = broadphase;
+  btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+  bool moved = false;
+  if (proxy->stage == btDbvtBroadphase::STAGECOUNT) {  // settled in the fixed tree: back to the moving one
+    bp.m_sets[1].remove(proxy->leaf);
+    proxy->leaf = bp.m_sets[0].insert(box, proxy);
+    moved = true;
+  } else {
+    ++bp.m_updates_call;
+    if (Intersect(proxy->leaf->volume, box)) {
+      const btVector3 delta = lo - proxy->m_aabbMin;
+      btVector3 velocity(((proxy->m_aabbMax - proxy->m_aabbMin) / 2) * bp.m_prediction);
+      for (int i = 0; i < 3; ++i)
+        if (delta[i] < 0) velocity[i] = -velocity[i];
+      moved = bp.m_sets[0].update(proxy->leaf, box, velocity, gDbvtMargin);
+    } else {
+      bp.m_sets[0].update(proxy->leaf, box);
+      moved = true;
+    }
+    if (moved) ++bp.m_updates_done;
+  }
+  unlinkProxy(proxy, bp.m_stageRoots[proxy->stage]);
+  proxy->m_aabbMin = lo;
+  proxy->m_aabbMax = hi;
+  proxy->stage = bp.m_stageCurrent;
+  linkProxy(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
+  if (!moved) return;
+  bp.m_needcleanup = true;
+  btOverlappingPairCache* pairs = bp.m_paircache;
+  for (uint32_t slot : triggerSlots) {
+    if (slot >= bodies.size() || !bodies[slot].inWorld) continue;
+    auto* trigger = static_cast<btDbvtProxy*>(bodies[slot].object->getBroadphaseHandle());
+    if (!trigger || !Intersect(trigger->leaf->volume, proxy->leaf->volume)) continue;
+    btDbvtProxy *a = trigger, *b = proxy;
+    if (a->m_uniqueId > b->m_uniqueId) std::swap(a, b);
+    pairs->addOverlappingPair(a, b);
+  }
+  // Let the next broadphase pass look over every pair for ones whose bounds have parted, as it
+  // does after a refit that met many leaves.
+  bp.m_newpairs = std::max(bp.m_newpairs, pairs->getNumOverlappingPairs());
 }
 
 std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(const BodyDesc& d, PhysicsBody& b) const {

@@ -78,6 +78,15 @@ struct QueryFilter {
   BodyHandle ignoreBody{};           // e.g. the caster's own collider
 };
 
+// Which hits a nearest-hit ray looks past, by the hit body's user value.
+class RayPassOver {
+ public:
+  virtual bool passesOver(uint64_t userValue) const = 0;
+
+ protected:
+  ~RayPassOver() = default;
+};
+
 enum CollisionFlags : uint8_t {
   CollisionNone = 0,
   CollidedSides = 1,
@@ -167,6 +176,12 @@ class PhysicsWorld {
   // A ray that starts inside a body does not hit that body (an agent's eye inside its own head).
   std::optional<PhysicsHit> rayCast(Vec3 origin, Vec3 direction, float maxDistance,
                                     const QueryFilter& filter = {}) const;
+  // The nearest hit that `passOver` does not pass over (it is asked only of hits, nearest
+  // first, so a caster's own body in front of the ray costs one question). The ray narrows to
+  // each nearer hit as it goes, and the parts of the world nearer along it are met first, so the
+  // bodies beyond the nearest hit are never tested.
+  std::optional<PhysicsHit> rayCastNearest(Vec3 origin, Vec3 direction, float maxDistance,
+                                           const QueryFilter& filter, const RayPassOver& passOver) const;
   // Every body the ray meets, once each at its nearest point, nearest first (ties by handle).
   // Clears `out` and reuses its storage.
   void rayCastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<PhysicsHit>& out,

@@ -207,6 +207,7 @@ struct PhysicsWorld::Impl {
   PairFilter pairFilter;
   std::vector<PhysicsBody> bodies;
   std::vector<uint32_t> freeSlots;
+  std::vector<uint32_t> triggerSlots;  // triggers in the world, the only bodies kinematic ones pair with
   int liveBodies = 0;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
   std::vector<TriggerOverlap> overlaps, overlapsScratch;
@@ -272,6 +273,7 @@ struct PhysicsWorld::Impl {
   // body parts) get bounds padded by kBoundsPadding instead, refreshed only once the body leaves
   // them: queries still test the true shape, they only visit a slightly larger box first.
   void refreshBounds(PhysicsBody& b);
+  void refitKinematic(btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi);
   std::unique_ptr<btCollisionShape> makeShape(const BodyDesc& d, PhysicsBody& b) const;
 
   Admission admission(const QueryFilter& f) const {
@@ -297,6 +299,8 @@ struct PhysicsWorld::Impl {
 
   // Queries (PhysicsQueries.cpp).
   void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const;
+  void rayTestNearest(const btVector3& from, const btVector3& to,
+                      btCollisionWorld::RayResultCallback& cb) const;
 
   // Trigger overlaps (PhysicsTriggers.cpp).
   void collectOverlaps();

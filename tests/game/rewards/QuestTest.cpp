@@ -65,7 +65,8 @@ TEST(QuestScreen, FinishingACardCopiesItsTextsAndShowsOnlyItsOwnYesButton) {
   GameObject* screen = s.openAndStart("QuestScreen");
   ASSERT_TRUE(screen);
   EXPECT_EQ(RewardScene::comp<Text>(*screen, "MainQuests/Card2/Price/Value")->text, "25");
-  EXPECT_EQ(RewardScene::comp<Text>(*screen, "MainQuests/Card2/Cash/Value")->text, "12,000");  // grouped as the wallet is
+  EXPECT_EQ(RewardScene::comp<Text>(*screen, "MainQuests/Card2/Cash/Value")->text,
+            "12,000");  // grouped as the wallet is
   EXPECT_EQ(RewardScene::comp<Text>(*screen, "MainQuests/Card2/Gold/Value")->text, "40");
 
   ASSERT_TRUE(RewardScene::press(*screen, "MainQuests/Card2/ClaimButton"));

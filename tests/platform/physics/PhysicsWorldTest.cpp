@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,112 @@ TEST_F(PhysicsWorldTest, AllHitsComeBackNearestFirstForEveryLayout) {
     EXPECT_THAT(usersOf(hits), ElementsAreArray(order)) << layout.name;
     for (size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1].distance, hits[i].distance) << layout.name;
   }
+}
+
+// Passes over the bodies whose user values it holds: a caster's own parts.
+struct PassOver final : RayPassOver {
+  std::vector<uint64_t> users;
+  bool passesOver(uint64_t user) const override {
+    return std::find(users.begin(), users.end(), user) != users.end();
+  }
+};
+
+// Thin slabs across a ray along +z from (0, 1, 0), 10 m long; the player stands at its end.
+TEST_F(PhysicsWorldTest, NearestRayLooksPastTheCastersOwnPartsOnly) {
+  constexpr uint64_t kOwnArm = 10, kOwnHand = 11, kOtherArm = 20;
+  struct Layout {
+    const char* name;
+    std::vector<std::pair<uint64_t, float>> slabs;  // user, distance along the ray
+    uint64_t expected;                              // 0: nothing is hit
+    float distance;
+  };
+  const std::vector<Layout> layouts = {
+      {"own arm in front", {{kOwnArm, 0.5f}}, kPlayer, 9.6f},
+      {"another body's arm in front", {{kOtherArm, 0.5f}}, kOtherArm, 0.4f},
+      {"own arm, a wall beyond", {{kOwnArm, 0.5f}, {kWall, 3}}, kWall, 2.9f},
+      {"own arm and hand, then another's arm",
+       {{kOwnHand, 1}, {kOwnArm, 0.5f}, {kOtherArm, 2}},
+       kOtherArm,
+       1.9f},
+      {"another's arm nearer than own", {{kOwnArm, 2}, {kOtherArm, 1}}, kOtherArm, 0.9f},
+      {"only own parts, nothing beyond", {{kOwnArm, 0.5f}, {kOwnHand, 1}}, 0, 0},
+  };
+  PassOver own;
+  own.users = {kOwnArm, kOwnHand};
+  for (const Layout& layout : layouts) {
+    PhysicsWorld w;
+    for (const auto& [user, z] : layout.slabs) {
+      BodyDesc d;
+      d.kind = user == kWall ? BodyKind::Static : BodyKind::Kinematic;
+      d.shape = PhysicsShape::box({0.5f, 0.5f, 0.1f});
+      d.position = {0, 1, z};
+      d.userValue = user;
+      w.createBody(d);
+    }
+    if (layout.expected != 0) {  // the player, unless nothing is to be hit
+      BodyDesc p;
+      p.kind = BodyKind::Kinematic;
+      p.shape = PhysicsShape::capsule(0.4f, 1.8f);
+      p.position = {0, 1, 10};
+      p.userValue = kPlayer;
+      w.createBody(p);
+    }
+    w.step(1 / 60.0f);
+    auto hit = w.rayCastNearest({0, 1, 0}, {0, 0, 1}, 10, {}, own);
+    if (layout.expected == 0) {
+      EXPECT_FALSE(hit) << layout.name;
+      continue;
+    }
+    ASSERT_TRUE(hit) << layout.name;
+    EXPECT_EQ(hit->userValue, layout.expected) << layout.name;
+    EXPECT_NEAR(hit->distance, layout.distance, 1e-4f) << layout.name;
+    EXPECT_NEAR(hit->normal.z, -1, 1e-4f) << layout.name;
+  }
+}
+
+// In a crowd, the nearest ray past a body's own parts is the first hit of every-hit ray that is not
+// one of them, whichever bodies and shapes lie along it.
+TEST_F(PhysicsWorldTest, NearestRayInACrowdIsTheFirstHitNotPassedOver) {
+  std::uint32_t seed = 7;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+  };
+  for (int i = 0; i < 300; ++i) {
+    BodyDesc d;
+    d.kind = i % 5 == 0 ? BodyKind::Static : BodyKind::Kinematic;
+    d.shape = i % 3 == 0
+                  ? PhysicsShape::capsule(0.3f, 1.8f)
+                  : (i % 3 == 1 ? PhysicsShape::sphere(0.2f) : PhysicsShape::box({0.25f, 0.3f, 0.14f}));
+    d.position = {next(-6, 6), next(0.5f, 1.8f), next(-6, 6)};
+    d.rotation = Quat::euler(0, next(0, 180), 0);
+    d.userValue = uint64_t(100 + i);
+    world.createBody(d);
+  }
+  world.step(1 / 60.0f);
+  PassOver own;
+  int compared = 0;
+  for (int r = 0; r < 200; ++r) {
+    const Vec3 from{next(-6, 6), next(0.8f, 1.7f), next(-6, 6)};
+    const Vec3 to{next(-6, 6), next(0.8f, 1.7f), next(-6, 6)};
+    const float length = (to - from).length();
+    const auto all = world.rayCastAll(from, to - from, length);
+    own.users.clear();
+    for (size_t k = 0; k < all.size() && k < 2; ++k) own.users.push_back(all[k].userValue);  // its own parts
+    const PhysicsHit* expected = nullptr;
+    for (const PhysicsHit& h : all)
+      if (!own.passesOver(h.userValue)) {
+        expected = &h;
+        break;
+      }
+    const auto hit = world.rayCastNearest(from, to - from, length, {}, own);
+    ASSERT_EQ(hit.has_value(), expected != nullptr) << "ray " << r;
+    if (!hit) continue;
+    ++compared;
+    EXPECT_EQ(hit->userValue, expected->userValue) << "ray " << r;
+    EXPECT_NEAR(hit->distance, expected->distance, 1e-4f) << "ray " << r;
+  }
+  EXPECT_GT(compared, 100);
 }
 
 TEST_F(PhysicsWorldTest, ClosedMeshIsReportedOnceAtItsNearFace) {
@@ -524,6 +631,43 @@ TEST_F(TriggerTest, IgnoredPairMakesNoEventsUntilTheIgnoreIsLifted) {
   world.ignoreCollision(zone, zombie, false);
   world.step(1 / 60.0f);
   EXPECT_THAT(phasesFor(zone, zombie), ElementsAre(TriggerPhase::Enter));
+}
+
+// A body that rests long enough to settle, in a crowd of others, still meets the triggers it moves
+// into, one made after it settled among them, and none that is gone.
+TEST_F(TriggerTest, SettledBodyInACrowdMeetsTriggersItMovesInto) {
+  BodyHandle zoneA = box(kTrigger, {10, 1, 0}, {1, 2, 1}, BodyKind::Trigger);
+  BodyHandle zoneB = box(kTrigger + 10, {20, 1, 0}, {1, 2, 1}, BodyKind::Trigger);
+  std::vector<BodyHandle> crowd;
+  for (int i = 0; i < 40; ++i)
+    crowd.push_back(capsule(100 + i, {0.3f * float(i % 8), 1, 0.3f * float(i / 8)}));
+  BodyHandle zombie = capsule(kZombie, {0, 1, -3});
+  for (int i = 0; i < 5; ++i) world.step(1 / 60.0f);  // everyone settles
+  BodyHandle zoneC = box(kFar, {30, 1, 0}, {1, 2, 1}, BodyKind::Trigger);
+  world.destroyBody(zoneB);
+
+  struct Frame {
+    float x;
+    std::vector<TriggerPhase> a, c;
+  };
+  const std::vector<Frame> frames = {
+      {0.0f, {}, {}},
+      {10.0f, {TriggerPhase::Enter}, {}},
+      {10.1f, {TriggerPhase::Stay}, {}},  // within its padded bounds: no refit, still inside
+      {20.0f, {TriggerPhase::Exit}, {}},  // where zoneB was
+      {30.0f, {}, {TriggerPhase::Enter}},
+      {31.3f, {}, {TriggerPhase::Stay}},
+      {31.5f, {}, {TriggerPhase::Exit}},
+  };
+  for (const Frame& f : frames) {
+    world.setTransform(zombie, {f.x, 1, -0.5f}, Quat::identity());
+    for (size_t i = 0; i < crowd.size(); i += 3)  // part of the crowd jostles every frame
+      world.setTransform(crowd[i], world.position(crowd[i]) + Vec3{0.4f, 0, 0}, Quat::identity());
+    world.step(1 / 60.0f);
+    EXPECT_THAT(phasesFor(zoneA, zombie), ElementsAreArray(f.a)) << "x = " << f.x;
+    EXPECT_THAT(phasesFor(zoneC, zombie), ElementsAreArray(f.c)) << "x = " << f.x;
+    for (const TriggerEvent& e : world.triggerEvents()) EXPECT_NE(e.other.index, crowd[0].index);
+  }
 }
 
 class CapsuleMoveTest : public PhysicsWorldTest {
