@@ -11,6 +11,7 @@
 #include "platform/kit/ShotHooks.h"
 #include "platform/kit/WeaponSet.h"
 #include "platform/kit/WeaponUnit.h"
+#include "platform/render/GunSkinTextures.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace ql {
@@ -175,6 +176,10 @@ void GunSpecs::paint(int entry, int k, WeaponSet& set) {
       for (const GunBox& b : gun->model)
         if (b.part == o->name) accent = b.paint == "accent";
     r->color = accent ? m.accent : m.color;
+    // The pattern is drawn over the body; accent parts are stippled (or polished, like the body).
+    r->texture =
+        accent ? GunSkinTextures::name(m.finish == "chrome" ? "plain" : "grip", m.finish, m.accent, m.accent)
+               : GunSkinTextures::name(m.pattern, m.finish, m.color, m.accent);
   }
 }
 
