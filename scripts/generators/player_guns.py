@@ -12,7 +12,7 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 SCALE = 1.6  # first-person guns read better slightly larger than life at 0.4 m from the eye
-METAL = "#2b2d31"
+METAL = "#4a4d52"
 # Size of the muzzle flash by the gun's sound class: 0.4 m to 0.9 m from the eye, a flash much
 # over a tenth of a metre would hide what the player shoots at.
 FLASH = {"gunshot_pistol": 0.45, "gunshot_rifle": 0.6, "gunshot_shotgun": 0.85, "gunshot_sniper": 0.7,
@@ -37,6 +37,10 @@ PARTS = {
 }
 PLACED = {"cylinder": [0, 0.035, 0], "barrel1": [0, 0.05, 0]}
 METAL_PARTS = {"barrel", "cylinder", "barrel1"}
+# Long guns sit a little lower and further out than the pistols, turned a touch in towards the
+# crosshair with the muzzle raised, so the stock runs out of the view's corner instead of filling it.
+HANDGUNS = {"service_pistol", "magnum_revolver"}
+LONG_GUN_PLACE = {"position": [0.0, -0.04, 0.1], "rotation": [-1.5, -3.0, 0.0]}
 
 # The moving parts and the ejection port (model metres; cases in metres long).
 RIFLE_CASE = 0.034
@@ -128,6 +132,10 @@ def main():
             continue
         model = os.path.basename(gun["iconMain"])
         slot["children"] = parts_of(gun, model)
+        for key in ("position", "rotation"):
+            slot.pop(key, None)
+        if model not in HANDGUNS:
+            slot.update(LONG_GUN_PLACE)
         slot["components"] = [c for c in slot["components"] if c["type"] != "GunAction"] + [action(model)]
         unit = next(c for c in slot["components"] if c["type"] == "WeaponUnit")
         unit["muzzle"] = muzzle(gun["model"])

@@ -437,26 +437,28 @@ std::vector<GunModelPart> pistol(bool low) {
 
 std::vector<GunModelPart> revolver(bool low) {
   Parts p(low);
+  // The frame round the cylinder with its top strap, then a narrower shroud and lug under the
+  // barrel with a rib on top.
   p["receiver"].profile({{-0.03f, 0.03f},
-                         {0.01f, 0.012f},
-                         {0.09f, 0.012f},
-                         {0.095f, 0.03f},
-                         {0.21f, 0.034f},
-                         {0.214f, 0.04f},
-                         {0.214f, 0.066f},
-                         {0.09f, 0.07f},
+                         {0.008f, 0.0f},
+                         {0.088f, 0.0f},
+                         {0.1f, 0.03f},
+                         {0.1f, 0.07f},
                          {0.0f, 0.07f},
                          {-0.02f, 0.062f}},
                         0.03f, 0.004f);
+  p["receiver"].profile(
+      {{0.096f, 0.03f}, {0.2f, 0.032f}, {0.214f, 0.04f}, {0.214f, 0.062f}, {0.096f, 0.066f}}, 0.022f, 0.005f);
+  p["receiver"].box({0.008f, 0.006f, 0.118f}, {0, 0.068f, 0.155f}, 0.002f);
   triggerGuard(p["receiver"], 0.012f, 0.06f, 0.024f, 0.011f);
-  p["grip"].profile({{-0.034f, 0.03f},
-                     {0.012f, 0.014f},
-                     {0.0f, -0.04f},
-                     {-0.014f, -0.094f},
-                     {-0.04f, -0.096f},
-                     {-0.05f, -0.07f},
-                     {-0.046f, 0.0f}},
-                    0.032f, 0.008f);
+  p["grip"].profile({{-0.032f, 0.03f},
+                     {0.01f, 0.014f},
+                     {0.0f, -0.03f},
+                     {-0.012f, -0.078f},
+                     {-0.034f, -0.082f},
+                     {-0.046f, -0.06f},
+                     {-0.044f, 0.0f}},
+                    0.03f, 0.008f);
   p["barrel"].lathe({{0.0085f, 0.09f}, {0.0085f, 0.2155f}, {0.004f, 0.216f}}, 0, 0.05f, 12);
   p["barrel"].box({0.004f, 0.01f, 0.008f}, {0, 0.071f, 0.205f}, 0.001f);
   p["barrel"].profile({{-0.03f, 0.055f}, {-0.018f, 0.06f}, {-0.02f, 0.078f}, {-0.034f, 0.074f}}, 0.008f,
