@@ -82,6 +82,7 @@ GunMeshBuilder::GunMeshBuilder(bool lowDetail, float uvPerMetre) : low_(lowDetai
 
 std::uint32_t GunMeshBuilder::vertex(Vec3 p, Vec3 n) {
   mesh_.vertices.push_back({p, n, {0, 0}});
+  laid_.push_back(false);
   return static_cast<std::uint32_t>(mesh_.vertices.size() - 1);
 }
 
@@ -145,12 +146,21 @@ void GunMeshBuilder::box(Vec3 size, Vec3 c, float bevel) {
 void GunMeshBuilder::lathe(const std::vector<Vec2>& rz, float x, float y, int sides) {
   if (rz.size() < 2) return;
   sides = std::clamp(low_ ? sides / 2 : sides, 5, 64);
+  // The sides take their texture wrapped round the axis (whole repeats, so no seam) and along it;
+  // the end discs take it as flat faces do.
+  float widest = 0;
+  for (Vec2 p : rz) widest = std::max(widest, p.x);
+  const float wraps = std::max(1.0f, std::round(2 * kPi * widest * uvPerMetre_));
   auto ring = [&](float r, float z, float nr, float nz, std::vector<std::uint32_t>& out) {
     out.clear();
     for (int s = 0; s <= sides; ++s) {
-      const float a = static_cast<float>(s) / static_cast<float>(sides) * 2 * kPi;
+      const float t = static_cast<float>(s) / static_cast<float>(sides), a = t * 2 * kPi;
       const float c = std::cos(a), sn = std::sin(a);
       out.push_back(vertex({x + r * c, y + r * sn, z}, Vec3{nr * c, nr * sn, nz}.normalized()));
+      if (nr != 0) {
+        mesh_.vertices.back().uv = {z * uvPerMetre_, t * wraps};
+        laid_.back() = true;
+      }
     }
   };
   std::vector<std::uint32_t> r0, r1;
@@ -195,7 +205,9 @@ void GunMeshBuilder::transformSince(std::size_t mark, Quat rotation, Vec3 pivot,
 }
 
 MeshData GunMeshBuilder::take() {
-  for (MeshVertex& v : mesh_.vertices) {
+  for (std::size_t i = 0; i < mesh_.vertices.size(); ++i) {
+    MeshVertex& v = mesh_.vertices[i];
+    if (laid_[i]) continue;
     const Vec3 a{std::fabs(v.normal.x), std::fabs(v.normal.y), std::fabs(v.normal.z)};
     const Vec3 p = v.position * uvPerMetre_;
     if (a.x >= a.y && a.x >= a.z)
@@ -207,6 +219,7 @@ MeshData GunMeshBuilder::take() {
   }
   MeshData out = std::move(mesh_);
   mesh_ = MeshData{};
+  laid_.clear();
   return out;
 }
 

@@ -3,8 +3,9 @@
 // across the gun with chamfered edges (slides, frames, grips, stocks, magazines), chamfered boxes,
 // and bodies of revolution along the barrel (barrels, muzzle devices, scopes, tanks). Model
 // metres: x right, y up, z forward along the barrel. Texture coordinates are laid along the
-// model's own axes at `uvPerMetre` repeats, so a pattern keeps its size on every part and sticks
-// to the gun as it moves. The low-detail builder drops the chamfers and uses fewer segments.
+// model's own axes at `uvPerMetre` repeats (round the axis on the sides of bodies of revolution),
+// so a pattern keeps its size on every part and sticks to the gun as it moves. The low-detail builder drops
+// the chamfers and uses fewer segments.
 #include <vector>
 
 #include "platform/render/MeshBuilder.h"
@@ -42,6 +43,7 @@ class GunMeshBuilder {
   void cap(const std::vector<Vec2>& poly, float x, Vec3 normal);
 
   MeshData mesh_;
+  std::vector<bool> laid_;  // per vertex: its texture coordinates are laid already (lathe sides)
   bool low_;
   float uvPerMetre_;
 };

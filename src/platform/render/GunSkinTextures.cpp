@@ -189,7 +189,7 @@ Texel pattern(const Spec& s, float u, float v) {
 // gun's sides.
 Texel chrome(Texel t, float u, float v) {
   // The mirror outshines the pattern under it.
-  t.c = mixc({1, 1, 1, 1}, t.c, 0.35f);
+  t.c = mixc({1, 1, 1, 1}, t.c, 0.2f);
   const float h = std::fmod(v + 0.08f * std::sin(u * 2 * kPi) + 1, 1.0f);
   float k;
   if (h < 0.42f)
