@@ -7,6 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "app/ArsenalPictures.h"
+#include "app/GameApp.h"
 #include "app/GameSession.h"
 #include "game/level/GameManager.h"
 #include "game/progress/PrefKeys.h"
@@ -92,6 +94,15 @@ int writeGallery(const CommandLine& options, const std::atomic<bool>* stop) {
     return 1;
   }
   int failed = 0;
+  // The arsenal's gun pictures, from the models the player holds (gun_icons.py copies them in).
+  std::string noAssets;
+  const std::string assets = GameApp::assetsDir(&noAssets);
+  if (assets.empty() || writeArsenalPictures(assets, dir.string()) != 0) {
+    std::cerr << "qline: gallery: the arsenal pictures were not all written " << noAssets << "\n";
+    ++failed;
+  } else {
+    std::cout << "GALLERY " << (dir / "arsenal").string() << std::endl;
+  }
   for (const Shot& shot : shots()) {
     if (stop && stop->load()) return 1;
     CommandLine c;

@@ -11,6 +11,7 @@
 #include "platform/kit/ShotHooks.h"
 #include "platform/kit/WeaponSet.h"
 #include "platform/kit/WeaponUnit.h"
+#include "platform/render/GunSkinTextures.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace ql {
@@ -166,16 +167,22 @@ void GunSpecs::paint(int entry, int k, WeaponSet& set) {
   if (parts.empty()) parts = defaultParts(k, set);
   for (const Ref<GameObject>& p : parts) {
     GameObject* o = p.get();
-    MeshRenderer* r = o ? o->getComponent<MeshRenderer>() : nullptr;
-    if (!r) continue;
-    // The model's boxes say which of the two colours a part wears; a part the table does not
-    // name is body.
-    bool accent = false;
-    if (gun)
-      for (const GunBox& b : gun->model)
-        if (b.part == o->name) accent = b.paint == "accent";
-    r->color = accent ? m.accent : m.color;
+    if (MeshRenderer* r = o ? o->getComponent<MeshRenderer>() : nullptr) paintPart(*r, o->name, gun, m);
   }
+}
+
+void GunSpecs::paintPart(MeshRenderer& r, const std::string& part, const BaseGun* gun, const GunMaterial& m) {
+  // The model's boxes say which of the two colours a part wears; a part the table does not name
+  // is body.
+  bool accent = false;
+  if (gun)
+    for (const GunBox& b : gun->model)
+      if (b.part == part) accent = b.paint == "accent";
+  r.color = accent ? m.accent : m.color;
+  // The pattern is drawn over the body; accent parts are stippled (or polished, like the body).
+  r.texture =
+      accent ? GunSkinTextures::name(m.finish == "chrome" ? "plain" : "grip", m.finish, m.accent, m.accent)
+             : GunSkinTextures::name(m.pattern, m.finish, m.color, m.accent);
 }
 
 void GunSpecs::bulletSpent(WeaponUnit& weapon) {

@@ -17,6 +17,7 @@
 
 namespace ql {
 
+class MeshRenderer;
 class WeaponSet;
 class WeaponUnit;
 
@@ -39,6 +40,11 @@ class GunSpecs : public Component {
   // One bullet of a player's weapon spent: a magazine gun lowers the equipped entry's stored
   // ammunition, the grenade the stored grenade count; neither goes below zero.
   void bulletSpent(WeaponUnit& weapon);
+
+  // Paints one part of a gun model as the loadout does (the arsenal's pictures too): the table's
+  // box of that name says body or accent colour, a part it does not name is body; the body wears
+  // the entry's pattern, both its finish.
+  static void paintPart(MeshRenderer& r, const std::string& part, const BaseGun* gun, const GunMaterial& m);
 
  private:
   WeaponSet* findWeaponSet() const;

@@ -150,10 +150,14 @@ struct GunTableParser {
     if (!o.contains("material") || !o["material"].is_object())
       return fail(w, "expected {\"color\", \"accent\", \"pattern\"}");
     const json& j = o["material"];
-    if (!keysKnown(j, w, {"color", "accent", "pattern"})) return false;
+    if (!keysKnown(j, w, {"color", "accent", "pattern", "finish"})) return false;
     if (!colour(j, "color", w, m.color) || !colour(j, "accent", w, m.accent) ||
         !text(j, "pattern", w, m.pattern))
       return false;
+    // The finish is optional: painted unless the entry says it is polished metal.
+    if (j.contains("finish") && !text(j, "finish", w, m.finish)) return false;
+    if (m.finish != "paint" && m.finish != "chrome")
+      return fail(w + ", field \"finish\"", "expected \"paint\" or \"chrome\"");
     for (const char* p : {"plain", "camo", "stripes", "digital", "hex", "marble"})
       if (m.pattern == p) return true;
     return fail(w + ", field \"pattern\"", "unknown pattern \"" + m.pattern + "\"");

@@ -18,12 +18,14 @@
 
 namespace ql {
 
-// How a skin (or a base gun) paints its model: a main colour, an accent colour and a pattern
-// ("plain", "camo", "stripes", "digital", "hex" or "marble").
+// How a skin (or a base gun) paints its model: a main colour, an accent colour, a pattern
+// ("plain", "camo", "stripes", "digital", "hex" or "marble") and a finish ("paint", or "chrome"
+// for polished metal).
 struct GunMaterial {
   Color color{1, 1, 1, 1};
   Color accent{0, 0, 0, 1};
   std::string pattern = "plain";
+  std::string finish = "paint";
 };
 
 // One box of a gun model, in the model's own metres (x right, y up, z forward along the barrel).

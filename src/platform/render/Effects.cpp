@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/FrameDesc.h"
-
 namespace ql {
 
 namespace {
@@ -152,6 +150,20 @@ void Effects::advance(double now, float particleScale) {
   std::erase_if(particles_, [](const Bit& b) { return b.age >= b.life; });
   for (Glow& g : glows_) g.age += dt;
   std::erase_if(glows_, [](const Glow& g) { return g.age >= g.life; });
+  moveCases(dt, moveDt);
+}
+
+void Effects::moveCases(float dt, float moveDt) {
+  for (Case& c : cases_) {
+    c.age += dt;
+    c.velocity.y -= 9.8f * moveDt;
+    c.position += c.velocity * moveDt;
+    // End over end, about twenty turns a second.
+    c.rotation = (c.rotation * Quat::angleAxis(7200.0f * moveDt, Vec3{0.2f, 1, 0}.normalized())).normalized();
+  }
+  std::erase_if(cases_, [](const Case& c) {
+    return c.age >= kCaseLife || c.position.y <= c.floorY || !finite(c.position);
+  });
 }
 
 void Effects::emit(FrameDesc& frame, bool lights) {
@@ -165,6 +177,15 @@ void Effects::emit(FrameDesc& frame, bool lights) {
     frame.particles.push_back(
         {b.position, lerpf(b.size0, b.size1, t), mix(b.color0, b.color1, t), b.additive});
   }
+  if (caseMesh_ != kInvalidId)
+    for (const Case& c : cases_) {
+      // The cylinder's length lies on its y: turned onto the case's forward.
+      const Vec3 size{c.length * 0.4f, c.length * 0.5f, c.length * 0.4f};
+      frame.items.push_back({caseMesh_,
+                             caseMaterial_,
+                             Mat4::trs(c.position, c.rotation * Quat::euler(90, 0, 0), size),
+                             {1, 1, 1, 1}});
+    }
   for (const Line& l : lines_) frame.lines.push_back({l.from, l.to, l.color, l.onTop});
   // Lines live until their time is up, and at least for the one frame that draws them.
   std::erase_if(lines_, [this](const Line& l) { return l.until <= now_; });

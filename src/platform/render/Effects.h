@@ -1,6 +1,7 @@
 #pragma once
 // Short-lived visual effects as an engine service: muzzle flashes, hit sparks, blood puffs, the
-// grenade's blast, and debug lines (agent paths). Game code only queues them:
+// grenade's blast, spent cases thrown from the guns, and debug lines (agent paths). Game code
+// only queues them:
 //
 //   if (Effects* fx = Effects::find(engine())) fx->spawn(EffectKind::BloodPuff, hit.point, hit.normal);
 //   Effects::of(engine()).line(from, to, {0, 1, 0, 1}, 0.3f);
@@ -18,10 +19,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/render/FrameDesc.h"
 
 namespace ql {
-
-struct FrameDesc;
 
 enum class EffectKind : std::uint8_t { MuzzleFlash, HitSpark, BloodPuff, GrenadeBlast, Dust };
 
@@ -59,6 +59,13 @@ class Effects {
   void spawn(EffectKind kind, Vec3 position, Vec3 direction = {}, float scale = 1.0f) {
     if (pending_.size() < kMaxPending) pending_.push_back({kind, position, direction, scale});
   }
+  // A spent case of `length` metres thrown from `position` at `velocity` (m/s), lying along
+  // `rotation`'s forward; it tumbles and falls, and is gone after kCaseLife seconds or when it
+  // reaches `floorY`. The oldest goes when kMaxCases fly at once.
+  void ejectCase(Vec3 position, Vec3 velocity, Quat rotation, float floorY, float length) {
+    if (cases_.size() >= kMaxCases) cases_.erase(cases_.begin());
+    cases_.push_back({position, velocity, rotation, floorY, length, 0});
+  }
   // A line for `seconds` of game time (0: the next drawn frame only).
   void line(Vec3 from, Vec3 to, Color color, float seconds = 0.0f, bool onTop = false) {
     if (lines_.size() < kMaxLines) lines_.push_back({from, to, color, now_ + seconds, onTop});
@@ -68,6 +75,7 @@ class Effects {
     lines_.clear();
     particles_.clear();
     glows_.clear();
+    cases_.clear();
   }
   // Spawns queued since the renderer last took them, oldest first.
   const std::vector<Spawn>& pending() const { return pending_; }
@@ -82,11 +90,21 @@ class Effects {
   std::size_t liveParticles() const { return particles_.size(); }
   std::size_t pendingSpawns() const { return pending_.size(); }
   std::size_t liveGlows() const { return glows_.size(); }
+  std::size_t liveCases() const { return cases_.size(); }
+  // The mesh (a cylinder 1 across and 2 long on y) and material the cases are drawn with; until
+  // they are set, cases fly unseen.
+  void setCaseLook(MeshId mesh, MaterialId material) {
+    caseMesh_ = mesh;
+    caseMaterial_ = material;
+  }
+  bool hasCaseLook() const { return caseMesh_ != kInvalidId; }
 
   static constexpr std::size_t kMaxPending = 512;
   static constexpr std::size_t kMaxLines = 4096;
   static constexpr std::size_t kMaxParticles = 4096;
-  static constexpr std::size_t kMaxGlows = 4;  // a machine gun's flashes overlap; keep a few
+  static constexpr std::size_t kMaxGlows = 4;   // a machine gun's flashes overlap; keep a few
+  static constexpr std::size_t kMaxCases = 24;  // a minigun's stream; one instanced draw
+  static constexpr float kCaseLife = 1.0f;      // s
 
  private:
   struct Bit {
@@ -104,6 +122,12 @@ class Effects {
     float intensity, range;  // at its brightest
     float age, life;         // seconds
   };
+  struct Case {
+    Vec3 position, velocity;
+    Quat rotation;
+    float floorY, length, age;
+  };
+  void moveCases(float dt, float moveDt);
   void burst(const Spawn& s, float particleScale);
   void blastSmoke(const Spawn& s, int count, float scale);
   void glowFor(const Spawn& s, float scale);
@@ -114,6 +138,9 @@ class Effects {
   std::vector<Line> lines_;
   std::vector<Bit> particles_;
   std::vector<Glow> glows_;
+  std::vector<Case> cases_;
+  MeshId caseMesh_ = kInvalidId;
+  MaterialId caseMaterial_ = kInvalidId;
   double now_ = 0;
   bool drawnOnce_ = false;
   std::uint32_t seed_ = 0x9E3779B9u;

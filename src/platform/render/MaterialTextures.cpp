@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/render/GunSkinTextures.h"
+
 namespace ql {
 
 namespace {
@@ -346,6 +348,7 @@ const std::vector<std::string_view>& MaterialTextures::names() {
 }
 
 bool MaterialTextures::known(std::string_view name) {
+  if (GunSkinTextures::known(name)) return true;
   return std::any_of(std::begin(kEntries), std::end(kEntries),
                      [&](const Entry& e) { return e.name == name; });
 }
@@ -355,7 +358,7 @@ std::optional<MaterialTexture> MaterialTextures::make(std::string_view name, int
   const Entry* entry = nullptr;
   for (const Entry& e : kEntries)
     if (e.name == name) entry = &e;
-  if (!entry) return std::nullopt;
+  if (!entry) return GunSkinTextures::make(name, size);
   Surface s(size);
   entry->make(s);
   MaterialTexture out{Bitmap(size, size), Bitmap(size, size)};

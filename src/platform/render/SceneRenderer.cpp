@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 
 #include "platform/anim/SkinnedBody.h"
 #include "platform/core/AssetPath.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/BloodDecals.h"
 #include "platform/render/Effects.h"
+#include "platform/render/GunModels.h"
 #include "platform/render/Light.h"
 #include "platform/render/MaterialTextures.h"
 #include "platform/render/MeshRenderer.h"
@@ -59,10 +61,19 @@ void SceneRenderer::setQuality(Quality q) {
 }
 
 MeshId SceneRenderer::meshFor(const std::string& name, Engine& engine) {
-  if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
+  // The guns are built by code on first sight, a cheaper model at low quality.
+  const bool low = renderer_.quality() == Quality::Low && name.compare(0, 4, "gun/") == 0;
+  if (!low)
+    if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
+  const std::string key = low ? name + "@low" : name;
+  if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+  if (std::optional<MeshData> m = GunModels::mesh(name, low)) {
+    const MeshId id = renderer_.createMesh(*m);
+    if (id != kInvalidId) return meshes_[key] = id;
+  }
   engine.log().write("MeshRenderer: no mesh named \"" + name + "\"; drawing a box");
   MeshId box = meshes_["box"];
-  meshes_[name] = box;  // once per name
+  meshes_[key] = box;  // once per name
   return box;
 }
 
@@ -248,6 +259,13 @@ void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
   // Effects exist where someone sees them: made here on the first drawn frame, never headless.
   Effects* fx = renderer_.drawsPixels() ? &Effects::of(engine) : engine.service<Effects>();
   if (fx) {
+    if (!fx->hasCaseLook() && renderer_.drawsPixels()) {
+      // Brass, polished enough to catch the light as it tumbles.
+      MaterialDesc brass;
+      brass.color = {0.86f, 0.64f, 0.28f, 1};
+      brass.texture = textureFor("gunskin/steel/paint/ffffff/ffffff", engine);
+      fx->setCaseLook(meshes_["cylinder"], renderer_.createMaterial(brass));
+    }
     float share =
         renderer_.quality() == Quality::Low ? 0.4f : (renderer_.quality() == Quality::Medium ? 0.7f : 1.0f);
     fx->advance(engine.time().time, share);
