@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/render/GunSkinTextures.h"
+#include "platform/render/TextureNoise.h"
 
 namespace ql {
 
@@ -41,46 +42,7 @@ struct Surface {
   }
 };
 
-std::uint32_t hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^
-                    static_cast<std::uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
-  h ^= h >> 13;
-  h *= 0x5bd1e995u;
-  h ^= h >> 15;
-  return h;
-}
-
-float rand01(std::int32_t x, std::int32_t y, std::uint32_t seed) {
-  return static_cast<float>(hash(x, y, seed) & 0xffffffu) / static_cast<float>(0x1000000);
-}
-
-float smooth(float t) { return t * t * (3 - 2 * t); }
-
-// Value noise with cu x cv lattice cells across the unit square, wrapping at its edges (whole
-// cells only, or the texture would show a seam where it repeats).
-float noise(float u, float v, int cu, int cv, std::uint32_t seed) {
-  float x = u * static_cast<float>(cu), y = v * static_cast<float>(cv);
-  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-  float fx = smooth(x - static_cast<float>(x0)), fy = smooth(y - static_cast<float>(y0));
-  auto c = [&](int i, int j) { return rand01(((i % cu) + cu) % cu, ((j % cv) + cv) % cv, seed); };
-  float a = c(x0, y0) + (c(x0 + 1, y0) - c(x0, y0)) * fx;
-  float b = c(x0, y0 + 1) + (c(x0 + 1, y0 + 1) - c(x0, y0 + 1)) * fx;
-  return a + (b - a) * fy;
-}
-
-// Octaves of noise from cu x cv cells up, 0..1.
-float fbm(float u, float v, int cu, int cv, int octaves, std::uint32_t seed) {
-  float sum = 0, amp = 0.5f, total = 0;
-  for (int o = 0; o < octaves; ++o) {
-    sum += noise(u, v, cu << o, cv << o, seed + static_cast<std::uint32_t>(o) * 101u) * amp;
-    total += amp;
-    amp *= 0.5f;
-  }
-  return sum / total;
-}
-float fbm(float u, float v, int cells, int octaves, std::uint32_t seed) {
-  return fbm(u, v, cells, cells, octaves, seed);
-}
+using namespace texnoise;
 
 using Painter = std::function<void(Surface&, float u, float v, std::size_t i)>;
 
