@@ -16,8 +16,12 @@ import math
 import os
 import re
 
+import ground_occlusion
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, '..', '..', 'assets')
+# The cells of the baked ground occlusion, metres.
+OCCLUSION_CELL = 0.125
 
 # Kill target of each level 0..29. Every target stays below the number of zombies the level's
 # schedule is sure to spawn on its map (tests/game/maps checks it against the real files), and on
@@ -890,6 +894,33 @@ def industrial():
     return level_scene("IndustorySceneManager", look, geo, lights, start, 0, spawns, "industrial")
 
 
+def bake_occlusion(data, key):
+    """Bakes the ground occlusion of the map's geometry into assets/textures/ao/<key>.png and
+    points the scene's look at it."""
+    templates = dict(prop_templates())
+    templates["MapCarriage"] = carriage_template()
+    geometry = [o for o in data["objects"] if o.get("name") == "Geometry"]
+    boxes = ground_occlusion.boxes(geometry, templates)
+    # Over the floors: the union of the low pieces' footprints.
+    ext = None
+    for m, t in boxes:
+        hx = sum(abs(m[0][k]) for k in range(3)) / 2
+        hy = sum(abs(m[1][k]) for k in range(3)) / 2
+        hz = sum(abs(m[2][k]) for k in range(3)) / 2
+        if t[1] + hy > ground_occlusion.STEP or hx * hz < 100:
+            continue
+        box = (t[0] - hx, t[2] - hz, t[0] + hx, t[2] + hz)
+        ext = box if ext is None else (min(ext[0], box[0]), min(ext[1], box[1]), max(ext[2], box[2]),
+                                       max(ext[3], box[3]))
+    if ext is None:
+        return
+    fields = ground_occlusion.write(os.path.join(ASSETS, "textures", "ao", key + ".png"), boxes, ext,
+                                    OCCLUSION_CELL)
+    for o in data["objects"]:
+        if o.get("name") == "Look":
+            o["components"][0].update({"occlusion": "ao/" + key, **fields})
+
+
 def main():
     tdir = os.path.join(ASSETS, "templates")
     sdir = os.path.join(ASSETS, "scenes")
@@ -905,6 +936,7 @@ def main():
         for o in data["objects"]:
             if o.get("name") == "Geometry":
                 apply_textures(o, MAP_RULES[rules])
+        bake_occlusion(data, rules)
         write(os.path.join(sdir, scene + ".json"), data)
 
 

@@ -54,6 +54,15 @@ struct SkyDesc {
   Color horizon{0.70f, 0.78f, 0.86f, 1};
 };
 
+// The map's baked ground occlusion (see SceneLook): red the open sky just above the floor, green
+// the floor's height above floorY in fiftieths of a metre, over size metres from origin (x, z).
+struct GroundOcclusion {
+  TextureId texture = kInvalidId;  // none: nothing darkens
+  Vec2 origin;
+  Vec2 size{1, 1};
+  float floorY = 0;
+};
+
 struct DrawItem {
   MeshId mesh = kInvalidId;
   MaterialId material = kInvalidId;
@@ -147,6 +156,7 @@ struct FrameDesc {
   Color ambient{0.35f, 0.37f, 0.42f, 1};
   FogDesc fog;
   SkyDesc sky;
+  GroundOcclusion occlusion;
   bool drawSky = true;                  // false clears to the sky horizon colour only
   std::vector<PointLight> pointLights;  // the nearest kMaxPointLights (fewer on low quality) light
   std::vector<DrawItem> items;

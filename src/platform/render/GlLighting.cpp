@@ -61,6 +61,15 @@ SceneLighting SceneLighting::of(const FrameDesc& frame, const FramePlan& plan, c
     l.lightColor[i * 3 + 1] = c.y;
     l.lightColor[i * 3 + 2] = c.z;
   }
+  const GroundOcclusion& occ = frame.occlusion;
+  l.occlusion = occ.texture != kInvalidId && occ.size.x > 0 && occ.size.y > 0;
+  if (l.occlusion) {
+    l.occlusionRect[0] = occ.origin.x;
+    l.occlusionRect[1] = occ.origin.y;
+    l.occlusionRect[2] = 1 / occ.size.x;
+    l.occlusionRect[3] = 1 / occ.size.y;
+    l.occlusionFloorY = occ.floorY;
+  }
   l.cameraPosition = plan.camera.position;
   l.fog = frame.fog.enabled;
   l.fogPerPixel = q.perPixelFog;
@@ -100,6 +109,9 @@ void LightingUniforms::lookUp(GLuint program) {
   shadowMap = u("uShadowMap");
   shadowMatrix = u("uShadowMatrix");
   shadowTexel = u("uShadowTexel");
+  occlusionMap = u("uOcclusionMap");
+  occlusionRect = u("uOcclusionRect");
+  occlusionFloor = u("uOcclusionFloor");
 }
 
 void LightingUniforms::apply(const SceneLighting& l) const {
@@ -119,8 +131,14 @@ void LightingUniforms::apply(const SceneLighting& l) const {
   glUniform1i(shadowMap, kShadowTextureUnit);
   glUniformMatrix4fv(shadowMatrix, 1, GL_FALSE, l.shadowMatrix.m);
   glUniform2f(shadowTexel, l.shadowTexel, l.shadowTexelMetres);
+  glUniform1i(occlusionMap, kOcclusionTextureUnit);
+  glUniform4fv(occlusionRect, 1, l.occlusionRect);
+  glUniform1f(occlusionFloor, l.occlusionFloorY);
   glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
   glBindTexture(GL_TEXTURE_2D, l.shadowTexture);
+  glActiveTexture(GL_TEXTURE0 + kOcclusionTextureUnit);
+  glBindTexture(GL_TEXTURE_2D, l.occlusionTexture);
+  glBindSampler(kOcclusionTextureUnit, l.occlusionSampler);
   glActiveTexture(GL_TEXTURE0);
 }
 

@@ -17,7 +17,8 @@ struct FramePlan;
 
 inline constexpr int kShadowTextureUnit = 2;
 inline constexpr int kNormalTextureUnit = 1;
-inline constexpr int kBoneTextureUnit = 3;  // the skinned bodies' bones, for both of their passes
+inline constexpr int kBoneTextureUnit = 3;       // the skinned bodies' bones, for both of their passes
+inline constexpr int kOcclusionTextureUnit = 4;  // the map's baked ground occlusion
 
 struct SceneLighting {
   Vec3 sunDirection{0, -1, 0};  // unit, the way the light travels
@@ -37,6 +38,13 @@ struct SceneLighting {
   float shadowTexel = 0;  // one texel in texture units
   float shadowTexelMetres = 0;
   std::uint32_t shadowTexture = 0;  // GL depth texture, compare mode on
+  // The ground occlusion (FrameDesc::occlusion): its GL texture and sampler (set by the
+  // renderer; a white one when the map has none), where it lies: origin x, z and one over the
+  // metres it covers along x and z, the floor height its green counts from, and whether it is on.
+  std::uint32_t occlusionTexture = 0, occlusionSampler = 0;
+  float occlusionRect[4] = {0, 0, 1, 1};
+  float occlusionFloorY = 0;
+  bool occlusion = false;
 
   // The light of `frame` as seen from the plan's camera; shadows when the quality has a map.
   static SceneLighting of(const FrameDesc& frame, const FramePlan& plan, const QualitySettings& q);
@@ -46,10 +54,12 @@ struct SceneLighting {
 struct LightingUniforms {
   GLint sunDir = -1, sunColor = -1, ambient = -1, lightCount = -1, lightPosRange = -1, lightColor = -1,
         cameraPos = -1, fogOn = -1, fogPerPixel = -1, fogRange = -1, fogColor = -1, exposure = -1,
-        shadowMap = -1, shadowMatrix = -1, shadowTexel = -1;
+        shadowMap = -1, shadowMatrix = -1, shadowTexel = -1, occlusionMap = -1, occlusionRect = -1,
+        occlusionFloor = -1;
 
   void lookUp(GLuint program);
-  // Sets them on the program in use and binds the shadow map on kShadowTextureUnit.
+  // Sets them on the program in use and binds the shadow map on kShadowTextureUnit, the ground
+  // occlusion on kOcclusionTextureUnit.
   void apply(const SceneLighting& l) const;
 };
 

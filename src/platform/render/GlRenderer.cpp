@@ -95,7 +95,8 @@ struct GlRenderer::Impl {
   GLuint lineVao = 0, lineVbo = 0;
   GLuint overlayVao = 0, overlayVbo = 0;
   GLuint fontTexture = 0;
-  GLuint plainSampler = 0;  // material textures at low: one mipmap level per lookup
+  GLuint plainSampler = 0;                        // material textures at low: one mipmap level per lookup
+  GLuint occlusionSampler = 0, whiteTexture = 0;  // the ground occlusion, and what stands in for none
   std::uint64_t fontRevision = 0;
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
   int sceneW = 0, sceneH = 0, sceneSamples = 0;
@@ -154,6 +155,8 @@ struct GlRenderer::Impl {
     glDeleteVertexArrays(4, vaos);
     glDeleteTextures(1, &fontTexture);
     glDeleteSamplers(1, &plainSampler);
+    glDeleteSamplers(1, &occlusionSampler);
+    glDeleteTextures(1, &whiteTexture);
     glDeleteFramebuffers(1, &sceneFbo);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTexture);
@@ -212,6 +215,18 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, std::string& erro
   glSamplerParameteri(g.plainSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glSamplerParameteri(g.plainSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glSamplerParameteri(g.plainSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // The ground occlusion ends at the map's edge; one texel, unfiltered: its cells are small and
+  // blurred already, and a filtered lookup costs a software rasteriser dearly.
+  glGenSamplers(1, &g.occlusionSampler);
+  glSamplerParameteri(g.occlusionSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(g.occlusionSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(g.occlusionSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(g.occlusionSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &g.whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, g.whiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glBindTexture(GL_TEXTURE_2D, 0);
 
   glGenBuffers(1, &g.instanceVbo);
   glGenBuffers(1, &g.casterVbo);
@@ -435,7 +450,8 @@ void GlRenderer::Impl::drawSky(const FrameDesc& frame, const CameraBasis& cam) {
 unsigned GlRenderer::Impl::featuresOf(const MaterialDesc& m) const {
   const bool tex = m.texture != kInvalidId && m.texture <= textures.size();
   const bool normals = tex && m.normalTexture != kInvalidId && m.normalTexture <= textures.size();
-  return ShaderLibrary::meshFeatures(m.mapping, tex, normals, m.unlit, plainShading, shadowFeatures);
+  unsigned f = ShaderLibrary::meshFeatures(m.mapping, tex, normals, m.unlit, plainShading, shadowFeatures);
+  return lighting.occlusion && !(f & kMeshUnlit) ? f | kMeshOcclusion : f;
 }
 
 const GlRenderer::Impl::MeshProgram* GlRenderer::Impl::useMeshProgram(unsigned features,
@@ -669,6 +685,11 @@ void GlRenderer::drawPlan(const FrameDesc& frame, const FramePlan& plan) {
   // on OpenGL ES, where the window's buffer need not match ours in format for the resolve.
   t.samples = t.scaled || g.es ? 0 : std::min(q.msaaSamples, g.maxSamples);
   g.lighting = SceneLighting::of(frame, plan, q);
+  const TextureId occ = frame.occlusion.texture;
+  const bool occlusionKnown = g.lighting.occlusion && occ <= g.textures.size() && g.textures[occ - 1] != 0;
+  g.lighting.occlusion = occlusionKnown && q.groundOcclusion;
+  g.lighting.occlusionTexture = g.lighting.occlusion ? g.textures[occ - 1] : g.whiteTexture;
+  g.lighting.occlusionSampler = g.occlusionSampler;
   g.plainShading = q.plainShading;
   g.shadowFeatures =
       !g.lighting.shadows ? 0 : (q.softShadows ? kMeshShadows | kMeshSoftShadows : kMeshShadows);

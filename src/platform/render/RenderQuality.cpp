@@ -8,11 +8,11 @@ namespace ql {
 QualitySettings qualitySettings(Quality q) {
   switch (q) {
     case Quality::Low:
-      return {0.6f, 2, 128, 70, false, 0, 0, false, 0, false, true, 0};
+      return {0.6f, 2, 128, 70, false, 0, 0, false, 0, false, true, 0, false};
     case Quality::Medium:
-      return {0.75f, 4, 384, 140, true, 1024, 35, true, 0, false, false, 8};
+      return {0.75f, 4, 384, 140, true, 1024, 35, true, 0, false, false, 8, false};
     case Quality::High:
-      return {1.0f, 8, 1024, 300, true, 2048, 45, true, 4, true, false, 25};
+      return {1.0f, 8, 1024, 300, true, 2048, 45, true, 4, true, false, 25, true};
   }
   return {};
 }

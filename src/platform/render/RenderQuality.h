@@ -22,6 +22,9 @@ struct QualitySettings {
   // Zombies nearer than this (metres) wear the full body, farther ones the cheaper body, whose
   // difference does not show at that size (0: always the cheaper). Shadows use the cheaper one.
   float fullBodyDistance = 25;
+  // The map's baked ground occlusion darkens corners and the floor round things: one more lookup
+  // per pixel, which costs a software rasteriser about 6 ms of a 65 ms frame at medium.
+  bool groundOcclusion = true;
 };
 
 QualitySettings qualitySettings(Quality q);

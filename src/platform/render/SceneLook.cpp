@@ -15,6 +15,9 @@ QL_REFLECT(SceneLook) {
   t.field("sunDirection", &SceneLook::sunDirection);
   t.field("sunColor", &SceneLook::sunColor);
   t.field("sunIntensity", &SceneLook::sunIntensity);
+  t.field("occlusion", &SceneLook::occlusion);
+  t.field("occlusionOrigin", &SceneLook::occlusionOrigin);
+  t.field("occlusionCell", &SceneLook::occlusionCell);
 }
 
 }  // namespace ql

@@ -132,6 +132,41 @@ SpritePicture SceneRenderer::sprite(const std::string& name) {
   return p;
 }
 
+GroundOcclusion SceneRenderer::occlusionFor(const SceneLook& look, Engine& engine) {
+  GroundOcclusion g;
+  if (look.occlusion.empty()) return g;
+  auto it = occlusions_.find(look.occlusion);
+  if (it == occlusions_.end()) {
+    SpritePicture p;
+    std::string path =
+        isSafeAssetPath(look.occlusion) ? assetsDir_ + "/textures/" + look.occlusion + ".png" : std::string();
+    std::string err = "not a path under the assets";
+    std::optional<Bitmap> bmp;
+    if (!path.empty()) bmp = Bitmap::load(path, err);
+    if (bmp && !(look.occlusionCell > 0 && look.occlusionCell < 1e3f)) {
+      err = "its cells are not a size above 0";
+      bmp.reset();
+    }
+    if (bmp) {
+      // Nobody sees the null renderer's frames: it keeps the size only.
+      p.texture = renderer_.drawsPixels() ? renderer_.createTexture(*bmp) : kInvalidId;
+      p.width = bmp->width();
+      p.height = bmp->height();
+    } else {
+      engine.log().write("SceneLook: no ground occlusion \"" + look.occlusion + "\" (" + err +
+                         "); the map draws without it");
+    }
+    it = occlusions_.emplace(look.occlusion, p).first;
+  }
+  const float cell = look.occlusionCell;
+  if (it->second.texture == kInvalidId || !(cell > 0 && cell < 1e3f)) return g;
+  g.texture = it->second.texture;
+  g.origin = {look.occlusionOrigin.x, look.occlusionOrigin.z};
+  g.size = {static_cast<float>(it->second.width) * cell, static_cast<float>(it->second.height) * cell};
+  g.floorY = look.occlusionOrigin.y;
+  return g;
+}
+
 MaterialId SceneRenderer::materialFor(const MeshRenderer& m, Engine& engine) {
   TextureId tex = textureFor(m.texture, engine);
   TextureId normals = !m.normalMap.empty()                 ? textureFor(m.normalMap, engine)
@@ -215,6 +250,7 @@ void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
     if (look->sunDirection.sqrLength() > 1e-8f) out.sun.direction = look->sunDirection.normalized();
     out.sun.color = look->sunColor;
     out.sun.intensity = std::max(0.0f, look->sunIntensity);
+    out.occlusion = occlusionFor(*look, engine);
   }
 
   stats_.meshRenderers = 0;

@@ -17,6 +17,8 @@
 
 namespace ql {
 
+class SceneLook;
+
 class SkinnedBody;
 
 class Engine;
@@ -61,6 +63,9 @@ class SceneRenderer {
   // A drawn texture's colour or normal map, made on first use (never for the null renderer).
   TextureId generatedTexture(const std::string& name, bool normal);
   void addScene(Engine& engine, FrameDesc& out);
+  // The look's baked ground occlusion, loaded on first use; none (said once) when its picture
+  // is missing or unreadable.
+  GroundOcclusion occlusionFor(const SceneLook& look, Engine& engine);
   void addUi(Engine& engine, FrameDesc& out);
 
   Renderer& renderer_;
@@ -73,6 +78,7 @@ class SceneRenderer {
   std::unordered_map<std::string, TextureId> textures_;
   std::unordered_map<std::string, TextureId> generatedNormals_;
   std::unordered_map<std::string, SpritePicture> sprites_;
+  std::unordered_map<std::string, SpritePicture> occlusions_;
   UiLayout ui_;
   UiPainter painter_;
   FrameDesc frame_;

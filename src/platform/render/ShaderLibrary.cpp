@@ -24,6 +24,9 @@ uniform float uExposure;
 uniform highp sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec2 uShadowTexel;  // one texel of the map, and its size in metres
+uniform sampler2D uOcclusionMap;
+uniform vec4 uOcclusionRect;   // the map's corner (x, z), one over the metres it covers
+uniform float uOcclusionFloor;  // the height its floors count from
 
 // The sRGB curve both ways: a square and a square root at low, close fits elsewhere (the exact
 // powers cost a software rasteriser dearly).
@@ -63,6 +66,21 @@ float sunShadow(vec3 worldPos, vec3 n) {
 #endif
 }
 
+// How much of the sky the map's own walls and props leave a point (1: all of it), from the
+// occlusion baked over its floors: full on the floor, fading out over the first metre up a wall
+// or a crate's side, and nothing on tops raised above the floor, which see the sky themselves.
+float groundOcclusion(vec3 worldPos, vec3 n) {
+#ifndef QL_OCCLUSION
+  return 1.0;
+#else
+  vec4 g = textureLod(uOcclusionMap, (worldPos.xz - uOcclusionRect.xy) * uOcclusionRect.zw, 0.0);
+  float h = max(worldPos.y - uOcclusionFloor - g.g * 5.1, 0.0);
+  float w = 1.0 - smoothstep(0.0, 1.1, h);
+  w *= 1.0 - max(n.y, 0.0) * smoothstep(0.03, 0.2, h);
+  return mix(1.0, g.r * g.r, w);
+#endif
+}
+
 // Albedo (linear) under the sun, the sky's ambient and the lamps of `lights` (a list from
 // lightList); `rough` 0..1 sets the highlight's size and strength.
 vec3 litColor(vec3 albedo, vec3 worldPos, vec3 n, float rough, int lights) {
@@ -72,13 +90,16 @@ vec3 litColor(vec3 albedo, vec3 worldPos, vec3 n, float rough, int lights) {
   vec3 v = normalize(uCameraPos - worldPos);
   float shininess = mix(96.0, 6.0, rough);
   float shineK = (1.0 - rough) * 0.6;
-  // Ambient brighter from above than below gives shapes some relief in the shade.
-  vec3 diffuse = uAmbient * (0.75 + 0.25 * n.y);
+  // Ambient brighter from above than below gives shapes some relief in the shade; corners and
+  // the floor round things see less of the sky, and take a little less of the direct light.
+  float open = groundOcclusion(worldPos, n);
+  float direct = mix(1.0, open, 0.5);
+  vec3 diffuse = uAmbient * ((0.75 + 0.25 * n.y) * open);
   vec3 highlight = vec3(0.0);
   vec3 l = -uSunDir;
   float ndl = max(dot(n, l), 0.0);
   if (ndl > 0.0) {
-    vec3 sun = uSunColor * sunShadow(worldPos, n);
+    vec3 sun = uSunColor * (sunShadow(worldPos, n) * direct);
     diffuse += sun * ndl;
     highlight += sun * (shineK * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * ndl);
   }
@@ -95,7 +116,7 @@ vec3 litColor(vec3 albedo, vec3 worldPos, vec3 n, float rough, int lights) {
     float fall = window * window / (1.0 + 8.0 * q * q);
     vec3 ld = toLight / max(dist, 1e-4);
     float nl = max(dot(n, ld), 0.0);
-    vec3 c = uLightColor[i] * fall;
+    vec3 c = uLightColor[i] * (fall * direct);
     diffuse += c * nl;
 #ifndef QL_PLAIN
     highlight += c * (shineK * pow(max(dot(n, normalize(ld + v)), 0.0), shininess) * nl);
@@ -400,7 +421,7 @@ std::string ShaderLibrary::defines(unsigned features) {
   static const std::pair<unsigned, const char*> kNames[] = {
       {kMeshUv, "QL_UV"},       {kMeshBox, "QL_BOX"},         {kMeshTriplanar, "QL_TRIPLANAR"},
       {kMeshBumps, "QL_BUMPS"}, {kMeshShadows, "QL_SHADOWS"}, {kMeshSoftShadows, "QL_SOFT_SHADOWS"},
-      {kMeshPlain, "QL_PLAIN"}, {kMeshUnlit, "QL_UNLIT"}};
+      {kMeshPlain, "QL_PLAIN"}, {kMeshUnlit, "QL_UNLIT"},     {kMeshOcclusion, "QL_OCCLUSION"}};
   std::string s;
   for (const auto& [bit, name] : kNames)
     if (features & bit) s += std::string("#define ") + name + " 1\n";

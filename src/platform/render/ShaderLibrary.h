@@ -14,10 +14,11 @@ enum class ShaderStage { Vertex, Fragment };
 // What a mesh program is built with: at most one way of laying a texture on (none: a flat
 // colour), then bumps from a normal map, the sun's shadow (one filtered lookup, or four for a
 // softer edge with kMeshSoftShadows), the plain surfaces of low quality (no bumps, highlights
-// or shadows, a square for the sRGB curve) or no light at all.
+// or shadows, a square for the sRGB curve) or no light at all; then the map's baked ground
+// occlusion, for a lit surface on a map that has one.
 inline constexpr unsigned kMeshUv = 1, kMeshBox = 2, kMeshTriplanar = 4, kMeshBumps = 8, kMeshShadows = 16,
-                          kMeshSoftShadows = 32, kMeshPlain = 64, kMeshUnlit = 128;
-inline constexpr unsigned kMeshFeatureCount = 256;  // feature sets are below this
+                          kMeshSoftShadows = 32, kMeshPlain = 64, kMeshUnlit = 128, kMeshOcclusion = 256;
+inline constexpr unsigned kMeshFeatureCount = 512;  // feature sets are below this
 
 class ShaderLibrary {
  public:
@@ -29,8 +30,8 @@ class ShaderLibrary {
   // `shadows`: kMeshShadows, with kMeshSoftShadows, or 0.
   static unsigned meshFeatures(TextureMapping mapping, bool textured, bool bumps, bool unlit, bool plain,
                                unsigned shadows);
-  // "#define QL_..." lines for the features (the lighting's QL_SHADOWS, QL_SOFT_SHADOWS and
-  // QL_PLAIN among them).
+  // "#define QL_..." lines for the features (the lighting's QL_SHADOWS, QL_SOFT_SHADOWS,
+  // QL_PLAIN and QL_OCCLUSION among them).
   static std::string defines(unsigned features);
   static const char* name(ShaderProgram program);
   // The lighting functions every lit pass shares (litColor, sunShadow, fogAmount, toDisplay and
