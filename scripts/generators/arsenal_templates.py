@@ -192,8 +192,10 @@ def dialog(name, question_name, question, buttons):
 previews=[]
 for i in range(42):
     e = base[i] if i < 14 else skins[i-14]
-    previews.append({"name":"Model%02d"%i,"active":False,"components":[rt(**STRETCH),
-        image(e["material"]["color"], e["iconMain"])]})
+    # The picture's own soft shadow under the icon that IconSlot shows: the pictures carry the
+    # gun's colours, so a tinted copy the same size, a little down and to the right.
+    previews.append({"name":"Model%02d"%i,"active":False,"components":[rt(anchoredPosition=[16,-18],sizeDelta=[512,256]),
+        image("#00000066", e["iconMain"])]})
 
 helper={"type":"GunsUIHelper","txtGunNameTitle":"GunName","txtGunPrice":"PriceText",
   "txtUpgradePriceBtn":"UpgradeButton/Caption","_ammoObj":"AmmoPanel","btnEquiped":"EquipButton",
