@@ -15,7 +15,7 @@ namespace {
 constexpr std::array<std::string_view, 8> kPatterns = {"plain", "camo",   "stripes", "digital",
                                                        "hex",   "marble", "grip",    "steel"};
 
-struct Spec {
+struct SkinRecipe {
   std::string_view pattern;
   bool chrome = false;
   Color main, second;
@@ -41,7 +41,7 @@ bool hexColour(std::string_view s, Color& out) {
   return true;
 }
 
-std::optional<Spec> parse(std::string_view name) {
+std::optional<SkinRecipe> parse(std::string_view name) {
   if (name.substr(0, 8) != "gunskin/") return std::nullopt;
   name.remove_prefix(8);
   std::string_view parts[4];
@@ -53,7 +53,7 @@ std::optional<Spec> parse(std::string_view name) {
       name.remove_prefix(slash + 1);
     }
   }
-  Spec s;
+  SkinRecipe s;
   if (std::find(kPatterns.begin(), kPatterns.end(), parts[0]) == kPatterns.end()) return std::nullopt;
   s.pattern = parts[0];
   if (parts[1] != "paint" && parts[1] != "chrome") return std::nullopt;
@@ -113,7 +113,7 @@ float hexEdge(float u, float v, int n, int m, bool& filled) {
   return (next - best) * 0.5f;
 }
 
-Texel pattern(const Spec& s, float u, float v) {
+Texel pattern(const SkinRecipe& s, float u, float v) {
   Texel t;
   const Color two = secondShare(s.main, s.second);
   const Color three = scaled({1, 1, 1, 1}, 0.7f);
@@ -187,15 +187,15 @@ std::string GunSkinTextures::name(std::string_view pattern, std::string_view fin
 
 std::optional<MaterialTexture> GunSkinTextures::make(std::string_view name, int size) {
   if (size < 16 || size > 1024 || (size & (size - 1)) != 0) return std::nullopt;
-  const std::optional<Spec> spec = parse(name);
-  if (!spec) return std::nullopt;
+  const std::optional<SkinRecipe> recipe = parse(name);
+  if (!recipe) return std::nullopt;
   MaterialTexture out{Bitmap(size, size), Bitmap(size, size)};
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
       const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
-      Texel t = pattern(*spec, u, v);
-      if (spec->chrome) t = chrome(t, u, v);
+      Texel t = pattern(*recipe, u, v);
+      if (recipe->chrome) t = chrome(t, u, v);
       out.color.set(x, y, {byte(t.c.r), byte(t.c.g), byte(t.c.b), byte(t.rough)});
       out.normal.set(x, y, {128, 128, 255, 255});
     }
