@@ -38,6 +38,7 @@ TARGETS = {
     "arsenal": ["test_game_arsenal"],
     "progress": ["test_game_progress", "test_game_menus", "test_game_arsenal"],
     "rewards": ["test_game_rewards"],
+    "sound": ["test_game_sound", "test_game_level"],
 }
 
 
