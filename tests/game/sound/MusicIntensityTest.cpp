@@ -77,6 +77,19 @@ TEST(MusicIntensityTest, ItSettlesOnceTheLastZombieIsDown) {
   EXPECT_FLOAT_EQ(music.m->intensity(), 0.0f);
 }
 
+TEST(MusicIntensityTest, AFriendStandingDoesNotHoldTheFight) {
+  SoundWorld w;
+  auto& z = w.zombie(10);
+  w.zombie(4).factionNum = 1;  // a friendly survivor, alive to the end
+  Music music(w);
+  music.bed->Play();
+  music.m->raise(false);
+  w.e.stepSeconds(2);
+  z.getComponent<BodyDamage>()->dead = true;
+  w.e.stepSeconds(3.0 + 0.6);
+  EXPECT_FLOAT_EQ(music.m->target(), 0.0f) << "the last zombie is down";
+}
+
 TEST(MusicIntensityTest, TheFightLayerStartsInStepAndFollowsTheMusicSetting) {
   SoundWorld w;
   Music music(w);

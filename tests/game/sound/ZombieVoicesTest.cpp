@@ -97,6 +97,27 @@ TEST(ZombieVoicesTest, ACrowdSpeakingAtOnceIsHeardNearestFirstWithinTheBudget) {
   EXPECT_EQ(v.pool()->soundingCount(), 4);
 }
 
+TEST(ZombieVoicesTest, AStrikeIsHeardOverANearerTaunt) {
+  // One voice, and a zombie 5 m off taunting on it: the one at 8 m that strikes the player takes
+  // it over, since the blow is what the player must hear.
+  SoundWorld w;
+  auto& near = w.zombie(5);
+  auto& striker = w.zombie(8);
+  ZombieVoices& v = voices(w);
+  v.voices = 1;
+  w.e.step();
+  w.takePlays();
+  near.vocalFx->PlayOneShot("zombie_alert_1", 0.8f);
+  w.e.step();
+  ASSERT_EQ(v.pool()->soundingCount(), 1);
+  striker.getComponent<NpcGun>()->strikes += 1;
+  w.e.step();
+  bool roared = false;
+  for (const PlayRecord& r : w.takePlays()) roared = roared || startsWith(r.clip, "zombie_strike_");
+  EXPECT_TRUE(roared);
+  EXPECT_EQ(v.pool()->soundingCount(), 1);
+}
+
 TEST(ZombieVoicesTest, AStrikeRoarsAndTheDeadFallSilent) {
   SoundWorld w;
   auto& z = w.zombie(4);
