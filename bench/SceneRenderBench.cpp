@@ -26,6 +26,23 @@
 namespace ql {
 namespace {
 
+// A hidden window with its GL renderer, off screen unless a display is asked for.
+struct HiddenGl {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<GlRenderer> gl;
+
+  static HiddenGl open(std::string& why) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowDesc d;
+    d.hidden = true;
+    d.vsync = false;
+    HiddenGl h;
+    h.window = Window::create(d, why);
+    if (h.window) h.gl = GlRenderer::create(*h.window, why);
+    return h;
+  }
+};
+
 std::unique_ptr<Engine> menuEngine() {
   EngineConfig c;
   c.assetsDir = QL_SOURCE_DIR "/assets";
@@ -38,13 +55,9 @@ std::unique_ptr<Engine> menuEngine() {
 }
 
 void BM_MenuFrameGl(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowDesc d;
-  d.hidden = true;
-  d.vsync = false;
   std::string why;
-  auto window = Window::create(d, why);
-  std::unique_ptr<GlRenderer> gl = window ? GlRenderer::create(*window, why) : nullptr;
+  HiddenGl hidden = HiddenGl::open(why);
+  GlRenderer* gl = hidden.gl.get();
   auto engine = menuEngine();
   if (!gl || !engine) {
     state.SkipWithError(("no GL context or menu: " + why).c_str());
@@ -120,13 +133,9 @@ std::unique_ptr<Engine> levelEngine(int zombies) {
 }
 
 void levelFrame(benchmark::State& state, int zombies, Quality quality) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowDesc d;
-  d.hidden = true;
-  d.vsync = false;
   std::string why;
-  auto window = Window::create(d, why);
-  std::unique_ptr<GlRenderer> gl = window ? GlRenderer::create(*window, why) : nullptr;
+  HiddenGl hidden = HiddenGl::open(why);
+  GlRenderer* gl = hidden.gl.get();
   auto engine = levelEngine(zombies);
   if (!gl || !engine) {
     state.SkipWithError(("no GL context or level: " + why).c_str());
@@ -159,13 +168,9 @@ BENCHMARK(BM_LevelFrameGlQuality)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMill
 
 // The level frame at each setting as pictures.
 int saveLevelFrames(const std::string& prefix) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowDesc d;
-  d.hidden = true;
-  d.vsync = false;
   std::string why;
-  auto window = Window::create(d, why);
-  std::unique_ptr<GlRenderer> gl = window ? GlRenderer::create(*window, why) : nullptr;
+  HiddenGl hidden = HiddenGl::open(why);
+  GlRenderer* gl = hidden.gl.get();
   auto engine = levelEngine(40);
   if (!gl || !engine) {
     std::fprintf(stderr, "no GL context or level: %s\n", why.c_str());
