@@ -52,6 +52,9 @@ TEST_F(ScreenshotTest, TheMainMenuShowsItsButtonsAndTheBalancesWithTheirBadges) 
     ASSERT_NE(n, nullptr);
     EXPECT_GT(difference(meanOf(img, n->windowRect), background), 25);
     EXPECT_GT(lightPixels(img, n->windowRect), 10) << "its caption";
+    const UiNode* icon = nodeEndingWith(std::string(b) + "/Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GT(lightPixels(img, icon->windowRect), 100) << "the icon beside it";
   }
   const UiNode* bar = node("Canvas/CurrencyBar");
   ASSERT_NE(bar, nullptr);
@@ -155,6 +158,9 @@ TEST_F(LevelScreenshotTest, PauseShowsItsPanelOverTheLevel) {
     ASSERT_NE(n, nullptr);
     EXPECT_GT(difference(meanOf(img, n->windowRect), img.mean(4, 360, 16, 16)), 20);
     EXPECT_GT(lightPixels(img, n->windowRect), 10) << "its caption";
+    const UiNode* icon = nodeEndingWith(std::string(b) + "/Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GT(lightPixels(img, icon->windowRect), 100) << "the icon beside it";
   }
   EXPECT_GT(lightPixels(img, nodeEndingWith("HUD/Pause/Title")->windowRect, 100), 20) << "the golden title";
 }
