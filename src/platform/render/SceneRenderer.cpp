@@ -62,18 +62,22 @@ void SceneRenderer::setQuality(Quality q) {
 
 MeshId SceneRenderer::meshFor(const std::string& name, Engine& engine) {
   // The guns are built by code on first sight, a cheaper model at low quality.
-  const bool low = renderer_.quality() == Quality::Low && name.compare(0, 4, "gun/") == 0;
-  if (!low)
-    if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
-  const std::string key = low ? name + "@low" : name;
-  if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
-  if (std::optional<MeshData> m = GunModels::mesh(name, low)) {
-    const MeshId id = renderer_.createMesh(*m);
-    if (id != kInvalidId) return meshes_[key] = id;
+  const bool gun = name.compare(0, 4, "gun/") == 0;
+  auto& cache = gun && renderer_.quality() == Quality::Low ? lowGunMeshes_ : meshes_;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  if (gun) {
+    // A model's parts come out of one build: register them all at once.
+    const std::size_t slash = name.find('/', 4);
+    const std::string model = name.substr(4, slash == std::string::npos ? 0 : slash - 4);
+    for (GunModelPart& p : GunModels::build(model, &cache == &lowGunMeshes_)) {
+      const MeshId id = renderer_.createMesh(p.mesh);
+      if (id != kInvalidId) cache["gun/" + model + "/" + p.name] = id;
+    }
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
   }
   engine.log().write("MeshRenderer: no mesh named \"" + name + "\"; drawing a box");
   MeshId box = meshes_["box"];
-  meshes_[key] = box;  // once per name
+  cache[name] = box;  // once per name
   return box;
 }
 

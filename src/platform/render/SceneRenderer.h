@@ -74,6 +74,7 @@ class SceneRenderer {
                                  float, float, float>;
   std::map<MaterialKey, MaterialId> materials_;
   std::unordered_map<std::string, MeshId> meshes_;
+  std::unordered_map<std::string, MeshId> lowGunMeshes_;   // the guns' cheaper models, at low quality
   std::unordered_map<std::string, SkinnedMeshId> bodies_;  // by body shape and detail
   std::unordered_map<std::string, TextureId> textures_;
   std::unordered_map<std::string, TextureId> generatedNormals_;
