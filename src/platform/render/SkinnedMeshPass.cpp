@@ -136,11 +136,6 @@ void main() {
 )";
 
 // Depth only, for the sun's shadow map.
-const char* kDepthFs = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
-)";
-
 std::string preamble(bool es) {
   return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
             : "#version 330 core\n";
@@ -208,7 +203,8 @@ struct SkinnedMeshPass::Impl {
     if (!link(lit[0], vs, fragmentSource(es, 0), "skinned") ||
         !link(lit[1], vs, fragmentSource(es, kMeshShadows), "skinned") ||
         !link(lit[2], vs, fragmentSource(es, kMeshShadows | kMeshSoftShadows), "skinned") ||
-        !link(depth, vs, preamble(es) + kDepthFs, "skinned depth"))
+        !link(depth, vs, ShaderLibrary::source(ShaderProgram::Shadow, ShaderStage::Fragment, es),
+              "skinned depth"))
       return false;
     glGenBuffers(1, &instanceVbo);
     glGenTextures(1, &boneTexture);
