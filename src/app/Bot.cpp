@@ -15,7 +15,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/TouchInput.h"
-#include "platform/kit/BodyDamage.h"
 #include "platform/kit/HitZone.h"
 #include "platform/kit/LookControl.h"
 #include "platform/kit/NpcAgent.h"
@@ -50,11 +49,7 @@ float wrap180(float a) {
   return a;
 }
 
-bool alive(const NpcAgent& a) {
-  if (!a.isActiveAndEnabled() || !NpcAgent::hostile(1, a.factionNum)) return false;
-  const BodyDamage* b = a.gameObject().getComponent<BodyDamage>();
-  return !b || (!b->dead && b->hitPoints > 0);
-}
+bool alive(const NpcAgent& a) { return NpcAgent::hostile(1, a.factionNum) && a.standing(); }
 
 // The head zone below an object (the first active hit zone with a head-shot sound, in the order
 // getComponentsInChildren lists them), if it has one. Asked for every zombie every frame, so it

@@ -6,7 +6,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/kit/BodyDamage.h"
 #include "platform/kit/NpcAgent.h"
 #include "platform/kit/NpcRoster.h"
 
@@ -45,9 +44,7 @@ bool MusicIntensity::zombiesStanding() {
   if (!r) return false;
   return std::any_of(r->Npcs.begin(), r->Npcs.end(), [](const Ref<NpcAgent>& ref) {
     const NpcAgent* a = ref.get();
-    if (!a || a->factionNum == 1 || !a->isActiveAndEnabled()) return false;
-    const BodyDamage* b = a->getComponent<BodyDamage>();
-    return !b || (!b->dead && b->hitPoints > 0);
+    return a && a->factionNum != 1 && a->standing();
   });
 }
 

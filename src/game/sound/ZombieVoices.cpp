@@ -9,7 +9,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/kit/BodyDamage.h"
 #include "platform/kit/NpcAgent.h"
 #include "platform/kit/NpcGun.h"
 #include "platform/kit/NpcRoster.h"
@@ -25,11 +24,7 @@ constexpr float kCrowdSoftening = 0.5f;
 
 AudioSource* ownVoice(NpcAgent& a) { return a.vocalFx.get(); }
 
-bool alive(const NpcAgent& a) {
-  if (!a.isActiveAndEnabled()) return false;
-  const BodyDamage* b = a.getComponent<BodyDamage>();
-  return !b || (!b->dead && b->hitPoints > 0);
-}
+bool alive(const NpcAgent& a) { return a.standing(); }
 
 }  // namespace
 

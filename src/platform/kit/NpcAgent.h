@@ -66,6 +66,8 @@ class NpcAgent : public Component {
 
   // Faction hostility between agents: 1, 2 and 3 each fight the other two; other numbers no one.
   static bool hostile(int myFaction, int otherFaction);
+  // In the fight: active, and its body (if it has one) neither marked dead nor out of hit points.
+  bool standing() const;
   // The agent's own navigation agent, if any.
   NavMeshAgent* navAgent() const;
 };
