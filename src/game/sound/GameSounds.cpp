@@ -265,11 +265,6 @@ ClipRecipe layer(const std::string& map, const char* suffix, const MusicStyle& s
           }};
 }
 
-ClipRecipe impact(const char* name, int variant, const ImpactSound& m) {
-  return {std::string("impact_") + name + "_" + std::to_string(variant), false,
-          [&m](int rate, std::uint64_t seed) { return SfxSynth(rate).impact(m, seed); }};
-}
-
 void addVariants(std::vector<ClipRecipe>& out, const std::string& prefix, int count, const Make& make) {
   for (int i = 1; i <= count; ++i) out.push_back({prefix + std::to_string(i), false, make});
 }
@@ -297,14 +292,13 @@ std::vector<ClipRecipe> table() {
   addVariants(t, "zombie_strike_", 3, [](int rate, std::uint64_t seed) {
     return SfxSynth(rate).strike(kStrikeRoar, kVoicePeak, seed);
   });
-  for (int i = 1; i <= 3; ++i) {
-    t.push_back(impact("flesh", i, kImpactBody));
-    t.push_back(impact("concrete", i, kImpactConcrete));
-  }
-  for (int i = 1; i <= 2; ++i) {
-    t.push_back(impact("head", i, kImpactHead));
-    t.push_back(impact("metal", i, kImpactMetal));
-  }
+  auto impact = [](const ImpactSound& m) {
+    return [&m](int rate, std::uint64_t seed) { return SfxSynth(rate).impact(m, seed); };
+  };
+  addVariants(t, "impact_flesh_", 3, impact(kImpactBody));
+  addVariants(t, "impact_concrete_", 3, impact(kImpactConcrete));
+  addVariants(t, "impact_head_", 2, impact(kImpactHead));
+  addVariants(t, "impact_metal_", 2, impact(kImpactMetal));
   t.push_back(effect("headshot", &SfxSynth::headshot, kFeedbackPeak));
   t.push_back(effect("hit_flesh", &SfxSynth::fleshHit, kFeedbackPeak));
   t.push_back(effect("kill_confirm", &SfxSynth::killConfirm, kFeedbackPeak));
