@@ -166,9 +166,9 @@ void ZombieVoices::Update() {
   refresh(*roster, now);
   // Nearest first, so when more want to speak than there are voices the near ones are heard.
   const Vec3 ear = engine().service<AudioDevice>()->listener().position;
-  auto distance = [&ear](const Tracked& t) { return (t.agent->transform().position() - ear).length(); };
+  for (Tracked& t : tracked_) t.distance = (t.agent->transform().position() - ear).length();
   std::sort(tracked_.begin(), tracked_.end(),
-            [&](const Tracked& a, const Tracked& b) { return distance(a) < distance(b); });
+            [](const Tracked& a, const Tracked& b) { return a.distance < b.distance; });
   for (Tracked& t : tracked_) listen(t, now);
 }
 

@@ -46,7 +46,8 @@ class ZombieVoices : public Component {
     double next = 0;  // game time of its next groan or snarl
     int voice = -1;   // pool voice it sounds on, or -1
     Vec3 lastPosition;
-    float speed = 0.0f;  // m/s, smoothed
+    float speed = 0.0f;     // m/s, smoothed
+    float distance = 0.0f;  // m from the listener this frame, to sort by
   };
   enum class Kind { Groan, Snarl, Strike, Own };
   void refresh(NpcRoster& roster, double now);
