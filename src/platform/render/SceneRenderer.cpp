@@ -12,6 +12,7 @@
 #include "platform/render/BloodDecals.h"
 #include "platform/render/Effects.h"
 #include "platform/render/GunModels.h"
+#include "platform/render/GunSkinTextures.h"
 #include "platform/render/Light.h"
 #include "platform/render/MaterialTextures.h"
 #include "platform/render/MeshRenderer.h"
@@ -303,7 +304,7 @@ void SceneRenderer::addScene(Engine& engine, FrameDesc& out) {
       // Brass, polished enough to catch the light as it tumbles.
       MaterialDesc brass;
       brass.color = {0.86f, 0.64f, 0.28f, 1};
-      brass.texture = textureFor("gunskin/steel/paint/ffffff/ffffff", engine);
+      brass.texture = textureFor(GunSkinTextures::name("steel", "paint", {1, 1, 1, 1}, {1, 1, 1, 1}), engine);
       fx->setCaseLook(meshes_["cylinder"], renderer_.createMaterial(brass));
     }
     float share =
